@@ -1,0 +1,78 @@
+#include "dialogue/console.h"
+
+namespace {
+constexpr uint8_t EndOfFileByte = 0x1A;
+constexpr uint8_t CarriageReturn = 13, LineFeed = 10;
+}  // namespace
+
+bool Console::Refill() {
+  const SourceRead got = in_.Read(inBlock_, BlockSize);
+  inPos_ = 0;
+  inLength_ = got.Count <= BlockSize ? got.Count : BlockSize;
+  if (got.Count == 0 && got.IoCode != 0) IoStatus = got.IoCode;
+  return inLength_ != 0;
+}
+
+int Console::Peek() {
+  if (inPos_ == inLength_ && !Refill()) return EndOfInput;
+  const uint8_t byte = inBlock_[inPos_];
+  return byte == EndOfFileByte ? EndOfInput : byte;
+}
+
+void Console::SkipBlanks() {
+  for (int c = Peek(); c != EndOfInput && c <= 32; c = Peek()) Consume();
+}
+
+void Console::ReadToken(Token& token, size_t limit) {
+  // Stops at the limit without peeking further: the rest stays unread, and no
+  // more input is waited for.
+  token.Length = 0;
+  while (token.Length < limit) {
+    const int c = Peek();
+    if (c == EndOfInput || c <= 32) return;
+    token.Bytes[token.Length++] = static_cast<uint8_t>(c);
+    Consume();
+  }
+}
+
+void Console::SkipLine() {
+  for (int c = Peek(); c != EndOfInput; c = Peek()) {
+    Consume();
+    if (c == LineFeed) return;
+    if (c == CarriageReturn) {
+      if (Peek() == LineFeed) Consume();
+      return;
+    }
+  }
+}
+
+void Console::StartOutput() {
+  outStarted_ = true;
+  outKind_ = out_.Kind();
+}
+
+void Console::Flush() {
+  if (!outStarted_) StartOutput();
+  if (outLength_ == 0) return;
+  const int32_t code = out_.Write(outBlock_, outLength_);
+  outLength_ = 0;  // written or failed: either way it cannot be written again
+  if (code != 0) IoStatus = code;
+}
+
+void Console::Write(const char* text, size_t length) {
+  if (!outStarted_) StartOutput();
+  if (outKind_ == SinkKind::Unusable) {
+    IoStatus = OutputUnusable;
+    return;
+  }
+  for (size_t i = 0; i < length; ++i) {
+    outBlock_[outLength_++] = static_cast<uint8_t>(text[i]);
+    if (outLength_ == BlockSize) Flush();
+  }
+}
+
+void Console::WriteLineEnd() {
+  static constexpr char lineEnd[2] = {CarriageReturn, LineFeed};
+  Write(lineEnd, 2);
+  if (outKind_ == SinkKind::CharacterDevice) Flush();
+}

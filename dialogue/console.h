@@ -1,0 +1,98 @@
+// The console layer: bytes in from a source in blocks of 128, lines out to a
+// sink, the pending error code IoStatus and the CheckIo that ends a statement.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "extended/program_failure.h"
+
+// Where input bytes come from. Read fills at most `capacity` bytes.
+struct SourceRead {
+  size_t Count;    // bytes delivered; 0 means end of input
+  int32_t IoCode;  // with Count 0: 0 for a plain end of input, else the error code
+};
+class ByteSource {
+ public:
+  virtual SourceRead Read(uint8_t* into, size_t capacity) = 0;
+
+ protected:
+  ~ByteSource() = default;
+};
+
+enum class SinkKind : uint8_t { CharacterDevice, Other, Unusable };
+class ByteSink {
+ public:
+  // What the sink is; asked once, at the first output.
+  virtual SinkKind Kind() = 0;
+  // Writes all `length` bytes; returns 0, or the I/O code of the failure.
+  virtual int32_t Write(const uint8_t* bytes, size_t length) = 0;
+
+ protected:
+  ~ByteSink() = default;
+};
+
+// A token: a run of bytes above 32, at most 64 of them.
+struct Token {
+  static constexpr size_t Capacity = 64;
+  uint8_t Bytes[Capacity];
+  size_t Length;
+};
+
+class Console {
+ public:
+  static constexpr size_t BlockSize = 128;
+  static constexpr int EndOfInput = -1;
+  static constexpr int32_t OutputUnusable = 105;  // standard output not open at its first use
+
+  Console(ByteSource& in, ByteSink& out) : in_(in), out_(out) {}
+
+  // --- input ---
+  // The next byte without consuming it, or EndOfInput. A 0x1A byte is end of
+  // input and is never consumed, so it stays end of input.
+  int Peek();
+  void Consume() { ++inPos_; }
+  // Skips every byte of 32 or less (line ends included) up to end of input.
+  void SkipBlanks();
+  // After SkipBlanks: the run of bytes above 32 that follows, at most `limit`
+  // bytes; the byte that ends it stays unread. Empty at end of input.
+  void ReadToken(Token& token, size_t limit);
+  // Consumes up to and including the next carriage return or line feed, and
+  // one line feed right after a carriage return. Stops at end of input.
+  void SkipLine();
+
+  // --- output ---
+  void Write(const char* text, size_t length);
+  // Carriage return and line feed; on a character device also writes the line out.
+  void WriteLineEnd();
+  void WriteLine(const char* text, size_t length) {
+    Write(text, length);
+    WriteLineEnd();
+  }
+  // Writes the pending output.
+  void Flush();
+
+  // Ends every statement: a pending code becomes an I/O failure placed here.
+  [[gnu::always_inline]] void CheckIo() {
+    if (IoStatus != 0) {
+      const int32_t code = IoStatus;
+      IoStatus = 0;
+      RaiseFailure(FailureKind::InOut, code);
+    }
+  }
+
+  int32_t IoStatus = 0;  // the pending console error code, 0 when none
+
+ private:
+  bool Refill();
+  void StartOutput();
+
+  ByteSource& in_;
+  ByteSink& out_;
+  uint8_t inBlock_[BlockSize] = {};
+  size_t inPos_ = 0, inLength_ = 0;
+  uint8_t outBlock_[BlockSize] = {};
+  size_t outLength_ = 0;
+  bool outStarted_ = false;
+  SinkKind outKind_ = SinkKind::Other;
+};

@@ -1,0 +1,159 @@
+#include "dialogue/number_tokens.h"
+
+#include "extended/power_of_ten.h"
+
+namespace {
+
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+bool IsSign(uint8_t c) { return c == '+' || c == '-'; }
+
+int HexDigit(uint8_t c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Length of the hexadecimal prefix ($, x, X, 0x, 0X) at the start, or 0.
+size_t HexPrefixLength(const uint8_t* bytes, size_t length) {
+  if (bytes[0] == '$' || bytes[0] == 'x' || bytes[0] == 'X') return 1;
+  if (length >= 2 && bytes[0] == '0' && (bytes[1] == 'x' || bytes[1] == 'X')) return 2;
+  return 0;
+}
+
+bool ParseHex(const uint8_t* digits, size_t count, int32_t& value) {
+  if (count == 0) return false;
+  uint64_t v = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const int d = HexDigit(digits[i]);
+    if (d < 0) return false;
+    v = v * 16 + static_cast<uint64_t>(d);
+    if (v > 0xFFFFFFFFu) return false;  // checked every step, so v never exceeds 2^36
+  }
+  value = static_cast<int32_t>(static_cast<uint32_t>(v));  // the 32-bit pattern, two's complement
+  return true;
+}
+
+bool ParseDecimal(const uint8_t* bytes, size_t length, int32_t& value) {
+  size_t i = 0;
+  const bool negative = bytes[0] == '-';
+  if (IsSign(bytes[0])) ++i;
+  if (i == length) return false;
+  const int64_t limit = negative ? 2147483648 : 2147483647;
+  int64_t v = 0;
+  for (; i < length; ++i) {
+    if (!IsDigit(bytes[i])) return false;
+    v = v * 10 + (bytes[i] - '0');
+    if (v > limit) return false;  // checked every step, so v stays below 2^35
+  }
+  value = static_cast<int32_t>(negative ? -v : v);
+  return true;
+}
+
+// The parts of a real token that matched the syntax.
+struct RealParts {
+  bool Negative;
+  const uint8_t* Digits;  // the digits before the point, then those after it
+  size_t IntegerCount, FractionCount;
+  const uint8_t* FractionDigits;
+  bool ExponentNegative;
+  uint64_t ExponentMagnitude;  // saturated at 2^32: beyond that only "too big" matters
+};
+
+bool ScanReal(const uint8_t* bytes, size_t length, RealParts& parts) {
+  size_t i = 0;
+  parts = RealParts{};
+  if (length == 0) return false;
+  if (IsSign(bytes[0])) {
+    if (length < 2) return false;  // a sign must be followed by at least one more byte
+    parts.Negative = bytes[0] == '-';
+    ++i;
+  }
+  parts.Digits = bytes + i;
+  while (i < length && IsDigit(bytes[i])) ++i, ++parts.IntegerCount;
+  if (i < length && bytes[i] == '.') {
+    parts.FractionDigits = bytes + ++i;
+    while (i < length && IsDigit(bytes[i])) ++i, ++parts.FractionCount;
+  }
+  if (i < length && (bytes[i] == 'E' || bytes[i] == 'e')) {
+    ++i;
+    if (i < length && IsSign(bytes[i])) parts.ExponentNegative = bytes[i++] == '-';
+    if (i == length || !IsDigit(bytes[i])) return false;
+    for (; i < length && IsDigit(bytes[i]); ++i) {
+      parts.ExponentMagnitude = parts.ExponentMagnitude * 10 + (bytes[i] - '0');
+      if (parts.ExponentMagnitude > (uint64_t{1} << 32)) parts.ExponentMagnitude = uint64_t{1} << 32;
+    }
+  }
+  return i == length;
+}
+
+ExtendedReal RealValue(const RealParts& parts) {
+  // 1. Accumulate every digit as value * 10 + digit (exact up to 19 digits).
+  const ExtendedReal ten = ExtendedReal::FromInteger(10);
+  ExtendedReal value;
+  for (size_t k = 0; k < parts.IntegerCount; ++k) {
+    value = value * ten + ExtendedReal::FromInteger(parts.Digits[k] - '0');
+  }
+  for (size_t k = 0; k < parts.FractionCount; ++k) {
+    value = value * ten + ExtendedReal::FromInteger(parts.FractionDigits[k] - '0');
+  }
+  // 2. The decimal exponent: the explicit one less the digits after the point.
+  const int64_t explicitExponent = parts.ExponentNegative
+                                       ? -static_cast<int64_t>(parts.ExponentMagnitude)
+                                       : static_cast<int64_t>(parts.ExponentMagnitude);
+  const bool explicitFits = explicitExponent >= INT32_MIN && explicitExponent <= INT32_MAX;
+  const int64_t exponent = explicitExponent - static_cast<int64_t>(parts.FractionCount);
+  // 3. Scale. Beyond the tables' reach the exact result is already known: a
+  // non-zero value is at least 10^5120 (beyond the extended range) or below
+  // 10^64 * 10^-5120 (below half the smallest subnormal), so it overflows or is zero.
+  if (!explicitFits || exponent <= -ScaleLimit || exponent >= ScaleLimit) {
+    if (!(value == ExtendedReal()) && exponent > 0) RaiseFailure(FailureKind::Overflow);
+    value = ExtendedReal();
+  } else {
+    value = ScaleByPowerOfTen(value, static_cast<int32_t>(exponent));
+  }
+  // 4. The sign last, so -0 gives negative zero.
+  return parts.Negative ? -value : value;
+}
+
+}  // namespace
+
+bool ParseWholeNumber(const uint8_t* bytes, size_t length, int32_t& value) {
+  if (length == 0) return false;
+  const size_t prefix = HexPrefixLength(bytes, length);
+  if (prefix != 0) return ParseHex(bytes + prefix, length - prefix, value);
+  return ParseDecimal(bytes, length, value);
+}
+
+bool ParseRealNumber(const uint8_t* bytes, size_t length, ExtendedReal& value) {
+  RealParts parts;
+  if (!ScanReal(bytes, length, parts)) return false;
+  value = RealValue(parts);
+  return true;
+}
+
+int32_t ReadWholeNumber(Console& console) {
+  console.SkipBlanks();
+  Token token;
+  console.ReadToken(token, WholeTokenLimit);
+  if (token.Length == 0) return 0;  // end of input
+  int32_t value = 0;
+  if (!ParseWholeNumber(token.Bytes, token.Length, value)) {
+    console.IoStatus = InvalidNumericInput;
+    return 0;
+  }
+  return value;
+}
+
+ExtendedReal ReadRealNumber(Console& console) {
+  console.SkipBlanks();
+  Token token;
+  console.ReadToken(token, RealTokenLimit);
+  if (token.Length == 0) return ExtendedReal();  // end of input
+  ExtendedReal value;
+  if (!ParseRealNumber(token.Bytes, token.Length, value)) {
+    console.IoStatus = InvalidNumericInput;
+    return ExtendedReal();
+  }
+  return value;
+}

@@ -1,0 +1,23 @@
+// The failure that ends the program: what went wrong and where.
+#pragma once
+
+#include <cstdint>
+
+enum class FailureKind : uint8_t {
+  InOut,       // a console error or malformed number; Detail is the I/O code
+  ZeroDivide,  // a non-zero value divided by zero
+  InvalidOp,   // an invalid operation such as 0 / 0
+  Overflow,    // a result beyond the range of its destination
+  PointLimit,  // more points than the workspace holds; Detail is the count
+  DegreeLimit  // a degree above what the workspace holds; Detail is the degree
+};
+
+struct ProgramFailure {
+  FailureKind Kind;
+  int32_t Detail;  // the I/O code or the refused number; 0 otherwise
+  uint32_t Place;  // offset of the raising call from the executable's load address
+};
+
+// Throws a ProgramFailure placed at the call of RaiseFailure itself. Never
+// inlined, so that its return address lies in the code that failed.
+[[noreturn]] [[gnu::noinline]] void RaiseFailure(FailureKind kind, int32_t detail = 0);

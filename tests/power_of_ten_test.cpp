@@ -1,0 +1,3 @@
+#include "extended/power_of_ten.h"
+
+#include <gtest/gtest.h>
