@@ -1,3 +1,66 @@
 #include "extended/power_of_ten.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The reference: the C library's correctly rounded reading of "1e<k>".
+ExtendedReal Reference(int k) {
+  char text[16];
+  std::snprintf(text, sizeof text, "1e%d", k);
+  const long double v = std::strtold(text, nullptr);
+  unsigned char raw[sizeof v];
+  std::memcpy(raw, &v, sizeof v);
+  ExtendedBits bits;
+  std::memcpy(&bits.Significand, raw, 8);
+  std::memcpy(&bits.SignExponent, raw + 8, 2);
+  return ExtendedReal::FromBits(bits);
+}
+
+void ExpectSameBits(ExtendedReal a, ExtendedReal b, int k) {
+  EXPECT_EQ(a.Bits().SignExponent, b.Bits().SignExponent) << "10^" << k;
+  EXPECT_EQ(a.Bits().Significand, b.Bits().Significand) << "10^" << k;
+}
+
+TEST(PowerOfTen, EveryTableEntryIsTheNearestExtendedValue) {
+  // Scaling 1 by a single table entry returns that entry unchanged.
+  for (int k = 0; k < 32; ++k) ExpectSameBits(ScaleByPowerOfTen(ExtendedReal::FromInteger(1), k), Reference(k), k);
+  for (int k = 32; k < 512; k += 32) ExpectSameBits(ScaleByPowerOfTen(ExtendedReal::FromInteger(1), k), Reference(k), k);
+  for (int k = 512; k < 5120; k += 512) ExpectSameBits(ScaleByPowerOfTen(ExtendedReal::FromInteger(1), k), Reference(k), k);
+}
+
+TEST(PowerOfTen, ScalingRoundsAfterEachFactor) {
+  const ExtendedReal one = ExtendedReal::FromInteger(1);
+  // 10^(-n) is formed by dividing by the table values in turn, each quotient
+  // rounded: 1 / 10^3 / 10^32 for n = 35.
+  const ExtendedReal stepwise = one / ScaleByPowerOfTen(one, 3) / ScaleByPowerOfTen(one, 32);
+  ExpectSameBits(ScaleByPowerOfTen(one, -35), stepwise, -35);
+  // Positive: 7 * 10^17 * 10^(32*2) * 10^512 for n = 17 + 64 + 512.
+  const ExtendedReal seven = ExtendedReal::FromInteger(7);
+  const ExtendedReal up = seven * ScaleByPowerOfTen(one, 17) * ScaleByPowerOfTen(one, 64) *
+                          ScaleByPowerOfTen(one, 512);
+  ExpectSameBits(ScaleByPowerOfTen(seven, 593), up, 593);
+  // n = 0 returns the value itself, negative zero included.
+  EXPECT_TRUE(ScaleByPowerOfTen(-ExtendedReal(), 0).SignBit());
+}
+
+TEST(PowerOfTen, OverflowIsAFaultAndUnderflowIsNot) {
+  const ExtendedReal one = ExtendedReal::FromInteger(1);
+  try {
+    ScaleByPowerOfTen(ExtendedReal::FromInteger(2), 4932);
+    ADD_FAILURE() << "2e4932 lies beyond the extended range";
+  } catch (const ProgramFailure& f) {
+    EXPECT_EQ(f.Kind, FailureKind::Overflow);
+  }
+  // 1e-5000 is below the smallest subnormal (about 3.6e-4951): zero, no fault.
+  EXPECT_TRUE(ScaleByPowerOfTen(one, -5000) == ExtendedReal());
+  // 1e-4940 is an extended subnormal: not zero, no fault.
+  const ExtendedReal tiny = ScaleByPowerOfTen(one, -4940);
+  EXPECT_FALSE(tiny == ExtendedReal());
+  EXPECT_EQ(tiny.Bits().SignExponent, 0);
+}
+
+}  // namespace

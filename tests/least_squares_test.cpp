@@ -1,0 +1,133 @@
+#include "solver/least_squares.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Exact(double d) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", d);
+  return text;
+}
+
+struct Point {
+  double x, y;
+};
+
+FitWorkspace Workspace(const std::vector<Point>& points, int degree) {
+  FitWorkspace w{};
+  w.PointCount = static_cast<int32_t>(points.size());
+  w.Degree = degree;
+  for (size_t p = 0; p < points.size(); ++p) {
+    w.PointX[p + 1] = points[p].x;
+    w.PointY[p + 1] = points[p].y;
+  }
+  return w;
+}
+
+struct FitCase {
+  const char* edge;
+  std::vector<Point> points;
+  int degree;
+  std::vector<const char*> coefficients;  // Rhs[1..degree+1], exact
+};
+
+TEST(Solve, CoefficientsAreExact) {
+  const FitCase cases[] = {
+      {"every step exact", {{0, 1}, {1, 3}, {2, 5}}, 1, {"1", "2"}},
+      {"negative slope", {{0, 1}, {1, -1}}, 1, {"1", "-2"}},
+      // The product subtracted in the third row keeps its 64-bit significand;
+      // with every step rounded to a double this would end 0.7999999999999998,
+      // 1.3285714285714285, -0.07142857142857142.
+      {"degree 2 in extended precision",
+       {{1, 2}, {2, 3}, {3, 5}, {4, 4}, {5, 6}},
+       2,
+       {"0.79999999999999893", "1.3285714285714292", "-0.071428571428571522"}},
+      // The squares do not cancel: a tiny second pivot, no fault.
+      {"tiny positive pivot", {{0.1, 1}, {0.1, 2}}, 1, {"-0.16673448626653106", "16.66734486266531"}},
+      {"tiny negative pivot and +0 right-hand side", {{1.1, 1}, {1.1, 2}}, 1, {"1.5", "-0"}},
+      // Each addition is rounded to a double: 1 + 2^-53 ties back to 1 twice.
+      {"degree 0 sums round each step", {{0, 1}, {1, 0x1p-53}, {2, 0x1p-53}}, 0, {"0.33333333333333331"}},
+      {"abscissa 0 contributes 0^0 = 1", {{0, 4}}, 0, {"4"}},
+      {"negative zero abscissa", {{-0.0, 3}, {1, 5}}, 1, {"3", "2"}},
+  };
+  for (const FitCase& c : cases) {
+    FitWorkspace w = Workspace(c.points, c.degree);
+    Solve(w);
+    for (size_t k = 0; k < c.coefficients.size(); ++k) {
+      EXPECT_EQ(Exact(w.Rhs[k + 1]), c.coefficients[k]) << c.edge << ", a" << k;
+    }
+    // The system is reduced to the identity.
+    for (int i = 1; i <= c.degree + 1; ++i)
+      for (int j = 1; j <= c.degree + 1; ++j) EXPECT_EQ(w.Normal[i][j], i == j ? 1.0 : 0.0) << c.edge;
+  }
+}
+
+TEST(Solve, NegativeDegreeLeavesTheSystemUntouched) {
+  FitWorkspace w = Workspace({{1, 2}, {3, 4}}, -1);
+  w.Rhs[1] = 7.5;
+  w.Normal[1][1] = -3.25;
+  Solve(w);
+  EXPECT_EQ(w.Rhs[1], 7.5);
+  EXPECT_EQ(w.Normal[1][1], -3.25);
+}
+
+TEST(Solve, AssemblyFillsBothTrianglesFromSumsOfPowers) {
+  // Two points, degree 1, stopped before elimination by a fault-free check:
+  // the sums for (0, 1), (1, 3), (2, 5) are 3, 3, 5 and 9, 13.
+  FitWorkspace w = Workspace({{0, 1}, {1, 3}, {2, 5}}, 1);
+  w.Degree = 1;
+  // Elimination divides row 1 by 3: Rhs[1] = 3 and row 1 = 1, 1.
+  Solve(w);
+  EXPECT_EQ(Exact(w.Rhs[1]), "1");
+  EXPECT_EQ(Exact(w.Rhs[2]), "2");
+}
+
+struct FaultCase {
+  const char* edge;
+  std::vector<Point> points;
+  int degree;
+  FailureKind kind;
+};
+
+TEST(Solve, FaultsEndTheSolve) {
+  const FaultCase cases[] = {
+      {"no points: 0 / 0 at the first division", {}, 0, FailureKind::InvalidOp},
+      {"repeated abscissa: second pivot and right-hand side both 0", {{2, 1}, {2, 3}}, 1,
+       FailureKind::InvalidOp},
+      {"one point, degree 2: zero pivot, non-zero right-hand side", {{14, 3.6e27}}, 2,
+       FailureKind::ZeroDivide},
+      {"power beyond the double range", {{1e200, 1}, {2e200, 1}}, 1, FailureKind::Overflow},
+      {"product beyond the double range", {{1e300, 1e300}}, 1, FailureKind::Overflow},
+  };
+  for (const FaultCase& c : cases) {
+    FitWorkspace w = Workspace(c.points, c.degree);
+    try {
+      Solve(w);
+      ADD_FAILURE() << c.edge << ": no fault";
+    } catch (const ProgramFailure& f) {
+      EXPECT_EQ(f.Kind, c.kind) << c.edge;
+    }
+  }
+}
+
+TEST(IntegerPower, SquareAndMultiplyRoundsEveryProduct) {
+  const ExtendedReal x = ExtendedReal::Widen(1.1);
+  const ExtendedReal one = ExtendedReal::FromInteger(1);
+  // x^3 = (1 * x) * (x * x); x^4 = 1 * ((x * x) * (x * x)).
+  const ExtendedReal x2 = x * x;
+  EXPECT_TRUE(IntegerPower(x, 3) == (one * x) * x2);
+  EXPECT_TRUE(IntegerPower(x, 4) == one * (x2 * x2));
+  EXPECT_TRUE(IntegerPower(x, 0) == one);
+  EXPECT_TRUE(IntegerPower(x, -2) == one / x2);
+  // 0^0 is 1 and 0^k is +0, also for a negative zero base.
+  EXPECT_TRUE(RaisePower(0.0, 0) == one);
+  EXPECT_FALSE(RaisePower(-0.0, 3).SignBit());
+  EXPECT_TRUE(RaisePower(-0.0, 3) == ExtendedReal());
+}
+
+}  // namespace

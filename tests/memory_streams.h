@@ -1,0 +1,53 @@
+// In-memory byte source and sink, so the console and the whole dialogue run
+// in-process on a byte buffer.
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogue/console.h"
+
+// Delivers the bytes in reads of at most `chunk` bytes (and never more than
+// the console asks for), then end of input.
+class MemorySource final : public ByteSource {
+ public:
+  explicit MemorySource(std::string bytes, size_t chunk = Console::BlockSize)
+      : bytes_(std::move(bytes)), chunk_(chunk) {}
+  SourceRead Read(uint8_t* into, size_t capacity) override {
+    ++reads_;
+    const size_t n = std::min({capacity, chunk_, bytes_.size() - pos_});
+    std::copy_n(bytes_.data() + pos_, n, into);
+    pos_ += n;
+    return {n, 0};
+  }
+  size_t Consumed() const { return pos_; }
+  int Reads() const { return reads_; }
+
+ private:
+  std::string bytes_;
+  size_t chunk_;
+  size_t pos_ = 0;
+  int reads_ = 0;
+};
+
+// Collects what is written, and the size of every write.
+class MemorySink final : public ByteSink {
+ public:
+  explicit MemorySink(SinkKind kind = SinkKind::Other, int32_t failWith = 0)
+      : kind_(kind), failWith_(failWith) {}
+  SinkKind Kind() override { return kind_; }
+  int32_t Write(const uint8_t* bytes, size_t length) override {
+    if (failWith_ != 0) return failWith_;
+    text.append(reinterpret_cast<const char*>(bytes), length);
+    writes.push_back(length);
+    return 0;
+  }
+  std::string text;
+  std::vector<size_t> writes;
+
+ private:
+  SinkKind kind_;
+  int32_t failWith_;
+};

@@ -1,0 +1,272 @@
+#include "dialogue/number_tokens.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "memory_streams.h"
+
+namespace {
+
+const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+
+std::string Hex(double d) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%a", d);
+  return text;
+}
+
+struct WholeCase {
+  const char* token;
+  bool matches;
+  int32_t value;
+};
+
+TEST(ParseWholeNumber, DecimalAndHexadecimalForms) {
+  const WholeCase cases[] = {
+      {"3", true, 3},
+      {"+7", true, 7},
+      {"-12", true, -12},
+      {"0007", true, 7},                   // leading zeros
+      {"2147483647", true, 2147483647},    // top of the range
+      {"-2147483648", true, INT32_MIN},    // bottom of the range
+      {"2147483648", false, 0},            // one above
+      {"-2147483649", false, 0},           // one below
+      {"99999999999999999999", false, 0},  // far above
+      {"$A", true, 10},
+      {"$10", true, 16},
+      {"x1f", true, 31},
+      {"X1F", true, 31},
+      {"0x7FFFFFFF", true, INT32_MAX},
+      {"0XfF", true, 255},
+      {"$FFFFFFFF", true, -1},  // a signed 32-bit pattern
+      {"$80000000", true, INT32_MIN},
+      {"$0000000000FF", true, 255},  // leading zeros do not count against 32 bits
+      {"$100000000", false, 0},      // 33 bits
+      {"-$A", false, 0},             // no sign before a prefix
+      {"+0x10", false, 0},
+      {"$", false, 0},  // a prefix alone
+      {"0x", false, 0},
+      {"x", false, 0},
+      {"$G", false, 0},
+      {"+", false, 0},  // a sign alone
+      {"-", false, 0},
+      {"12a", false, 0},  // trailing characters
+      {"1.0", false, 0},
+      {"", false, 0},
+  };
+  for (const WholeCase& c : cases) {
+    const std::string token = c.token;
+    int32_t value = 12345;
+    EXPECT_EQ(ParseWholeNumber(Bytes(token), token.size(), value), c.matches) << token;
+    if (c.matches) EXPECT_EQ(value, c.value) << token;
+  }
+}
+
+struct RealCase {
+  const char* token;
+  const char* stored;  // the double it is stored as, in %a form; nullptr for a mismatch
+};
+
+TEST(ParseRealNumber, SyntaxAndStoredDouble) {
+  const RealCase cases[] = {
+      {"0", "0x0p+0"},
+      {"-0", "-0x0p+0"},  // the sign is applied last
+      {"1", "0x1p+0"},
+      {"+2.5", "0x1.4p+1"},
+      {"5.", "0x1.4p+2"},
+      {".5", "0x1p-1"},
+      {".", "0x0p+0"},  // no digits at all
+      {"-.", "-0x0p+0"},
+      {"e5", "0x0p+0"},
+      {"1e3", "0x1.f4p+9"},
+      {"1E+3", "0x1.f4p+9"},
+      {"2.5e-1", "0x1p-2"},
+      {"0.1", "0x1.999999999999ap-4"},
+      {"4.1", "0x1.0666666666666p+2"},
+      {"0.001953125", "0x1p-9"},
+      // 2877 / 10^6 rounded to 64 bits first, then to 53: not the nearest double.
+      {"0.002877", "0x1.791819d2391d6p-9"},
+      {"1e-400", "0x0p+0"},               // below the double range: zero
+      {"4.9e-324", "0x0.0000000000001p-1022"},  // the smallest subnormal
+      {"1e", nullptr},
+      {"1e+", nullptr},
+      {"+", nullptr},
+      {"-", nullptr},
+      {"1,5", nullptr},
+      {"1.5.3", nullptr},
+      {"1e5x", nullptr},
+      {"0x10", nullptr},
+      {"1e400x", nullptr},  // malformed: judged before any arithmetic, so no overflow
+      {"--1", nullptr},
+      {"1-", nullptr},
+      {"", nullptr},
+  };
+  for (const RealCase& c : cases) {
+    const std::string token = c.token;
+    ExtendedReal value;
+    const bool matches = ParseRealNumber(Bytes(token), token.size(), value);
+    EXPECT_EQ(matches, c.stored != nullptr) << token;
+    if (matches && c.stored) EXPECT_EQ(Hex(RoundToDouble(value)), c.stored) << token;
+  }
+}
+
+TEST(ParseRealNumber, ValueKeepsTheExtendedRounding) {
+  // 0.002877: 2877 / 10^6 in the 80-bit format, which the double rounding then
+  // moves away from the double nearest to 0.002877 (0x1.7918f2de55d49p-9).
+  const std::string token = "0.002877";
+  ExtendedReal value;
+  ASSERT_TRUE(ParseRealNumber(Bytes(token), token.size(), value));
+  EXPECT_EQ(value.Bits().SignExponent, 0x3FF6);
+  EXPECT_EQ(value.Bits().Significand, 0xBC8C0CE91C8EAC00u);
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", RoundToDouble(value));
+  EXPECT_STREQ(text, "0.0028770000000000002");
+}
+
+struct OutOfReachCase {
+  const char* token;
+  const char* stored;  // nullptr: an overflow fault
+};
+
+TEST(ParseRealNumber, ExponentsBeyondTheScalingReach) {
+  const OutOfReachCase cases[] = {
+      {"1e5119", nullptr},             // within reach, beyond the extended range
+      {"1e5120", nullptr},             // beyond reach, non-zero, positive: overflow
+      {"-1e99999999999", nullptr},     // explicit exponent beyond 32 bits
+      {"0e5120", "0x0p+0"},            // every digit zero: a zero of the token's sign
+      {"-0.000e99999999999", "-0x0p+0"},
+      {"1e-5120", "0x0p+0"},           // negative: zero
+      {"-5e-99999999999", "-0x0p+0"},
+      {"1e-5119", "0x0p+0"},           // within reach, underflows to zero
+      {"1.2e4932", nullptr},           // just above the extended maximum, about 1.19e4932
+      {"1.1e4932", "inf"},             // just below it
+      {"1e309", "inf"},                // fits the extended range: "inf" marks an overflow on storing
+  };
+  for (const OutOfReachCase& c : cases) {
+    const std::string token = c.token;
+    ExtendedReal value;
+    if (c.stored == nullptr) {
+      try {
+        ParseRealNumber(Bytes(token), token.size(), value);
+        ADD_FAILURE() << token << " should overflow";
+      } catch (const ProgramFailure& f) {
+        EXPECT_EQ(f.Kind, FailureKind::Overflow) << token;
+      }
+    } else if (std::string(c.stored) == "inf") {
+      ASSERT_TRUE(ParseRealNumber(Bytes(token), token.size(), value)) << token;
+      EXPECT_TRUE(value.IsFinite()) << token;
+      EXPECT_THROW(RoundToDouble(value), ProgramFailure) << token;
+    } else {
+      ASSERT_TRUE(ParseRealNumber(Bytes(token), token.size(), value)) << token;
+      EXPECT_EQ(Hex(RoundToDouble(value)), c.stored) << token;
+    }
+  }
+}
+
+// --- tokens taken from the console ---
+
+struct Reading {
+  int32_t whole;
+  std::string rest;  // what the next token read as a string would be
+};
+
+class ConsoleTokens : public ::testing::Test {
+ protected:
+  void Feed(std::string bytes, size_t chunk = Console::BlockSize) {
+    source_ = std::make_unique<MemorySource>(std::move(bytes), chunk);
+    console_ = std::make_unique<Console>(*source_, sink_);
+  }
+  std::string NextToken(size_t limit) {
+    console_->SkipBlanks();
+    Token t;
+    console_->ReadToken(t, limit);
+    return std::string(reinterpret_cast<char*>(t.Bytes), t.Length);
+  }
+  MemorySink sink_;
+  std::unique_ptr<MemorySource> source_;
+  std::unique_ptr<Console> console_;
+};
+
+TEST_F(ConsoleTokens, WholeNumberTokenIsJudgedOnItsFirst32Bytes) {
+  Feed(std::string(39, '0') + "5 9\r\n7\r\n");
+  EXPECT_EQ(ReadWholeNumber(*console_), 0);
+  EXPECT_EQ(console_->IoStatus, 0);
+  EXPECT_EQ(NextToken(64), "00000005");  // the excess begins the next token
+  console_->SkipLine();
+  EXPECT_EQ(ReadWholeNumber(*console_), 7);
+}
+
+TEST_F(ConsoleTokens, RealTokenExcessBecomesTheNextToken) {
+  const std::string first = "1." + std::string(62, '0');  // 64 bytes
+  Feed(first + "25 8\r\n");
+  EXPECT_EQ(Hex(RoundToDouble(ReadRealNumber(*console_))), "0x1p+0");
+  EXPECT_EQ(Hex(RoundToDouble(ReadRealNumber(*console_))), "0x1.9p+4");  // "25"
+  EXPECT_EQ(console_->IoStatus, 0);
+}
+
+TEST_F(ConsoleTokens, BlanksIncludingLineEndsAndControlBytesAreSkipped) {
+  Feed(" \t\r\n\x01\x1f\r\n  42 ");
+  EXPECT_EQ(ReadWholeNumber(*console_), 42);
+}
+
+TEST_F(ConsoleTokens, EndOfInputReadsAsZeroWithoutError) {
+  Feed("  \r\n");
+  EXPECT_EQ(ReadWholeNumber(*console_), 0);
+  const ExtendedReal r = ReadRealNumber(*console_);
+  EXPECT_EQ(Hex(RoundToDouble(r)), "0x0p+0");
+  EXPECT_EQ(console_->IoStatus, 0);
+}
+
+TEST_F(ConsoleTokens, ByteOneAIsAStickyEndOfInput) {
+  Feed("5\x1a" "7\r\n8\r\n");
+  EXPECT_EQ(ReadWholeNumber(*console_), 5);
+  console_->SkipLine();  // stops at 0x1A without consuming it
+  EXPECT_EQ(ReadWholeNumber(*console_), 0);
+  EXPECT_EQ(ReadWholeNumber(*console_), 0);
+  EXPECT_EQ(console_->Peek(), Console::EndOfInput);
+}
+
+TEST_F(ConsoleTokens, MalformedTokenSetsCode106AndReadsOn) {
+  Feed("-$A 12\r\n");
+  ReadWholeNumber(*console_);
+  EXPECT_EQ(console_->IoStatus, InvalidNumericInput);
+  EXPECT_EQ(ReadWholeNumber(*console_), 12);
+}
+
+TEST_F(ConsoleTokens, TokenSplitAcrossReadsIsWhole) {
+  Feed("12345 6", 2);
+  EXPECT_EQ(ReadWholeNumber(*console_), 12345);
+  EXPECT_EQ(ReadWholeNumber(*console_), 6);
+}
+
+struct LineCase {
+  const char* name;
+  const char* input;
+  const char* left;  // what SkipLine after the first token leaves
+};
+
+TEST_F(ConsoleTokens, SkipLineEndsAtCarriageReturnOrLineFeed) {
+  const LineCase cases[] = {
+      {"crlf", "1 x y\r\nZ", "Z"},
+      {"lf", "1 x y\nZ", "Z"},
+      {"cr", "1 x y\rZ", "Z"},
+      {"cr then two lf", "1\r\n\nZ", "\nZ"},  // only one line feed goes with the carriage return
+      {"lf then cr", "1\n\rZ", "\rZ"},
+      {"end of input", "1 x", ""},
+  };
+  for (const LineCase& c : cases) {
+    Feed(c.input);
+    EXPECT_EQ(ReadWholeNumber(*console_), 1) << c.name;
+    console_->SkipLine();
+    std::string left;
+    for (int b = console_->Peek(); b != Console::EndOfInput; b = console_->Peek()) {
+      left.push_back(static_cast<char>(b));
+      console_->Consume();
+    }
+    EXPECT_EQ(left, c.left) << c.name;
+  }
+}
+
+}  // namespace

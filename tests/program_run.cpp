@@ -1,0 +1,93 @@
+#include "program_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char block[4096];
+  for (ssize_t n; (n = ::read(fd, block, sizeof block)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    text.append(block, static_cast<size_t>(n));
+  }
+  return text;
+}
+
+bool IsUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+}  // namespace
+
+ProgramRun RunProgram(const std::string& path, const std::string& input, StdinMode in,
+                      StdoutMode out) {
+  // The input goes through a file, so any size is delivered without a writer.
+  char inputPath[] = "/tmp/mnk-input-XXXXXX";
+  const int inputFd = ::mkstemp(inputPath);
+  if (inputFd < 0 || ::write(inputFd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) return {};
+  ::lseek(inputFd, 0, SEEK_SET);
+  ::unlink(inputPath);
+  int outPipe[2], errPipe[2];
+  if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) return {};
+  if (out == StdoutMode::ReaderGone) ::close(outPipe[0]);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGPIPE, SIG_DFL);
+    if (in == StdinMode::Closed) ::close(0); else ::dup2(inputFd, 0);
+    if (out == StdoutMode::Full) {
+      const int full = ::open("/dev/full", O_WRONLY);
+      ::dup2(full, 1);
+      ::close(full);
+    } else {
+      ::dup2(outPipe[1], 1);
+    }
+    ::dup2(errPipe[1], 2);
+    for (int fd = 3; fd < 64; ++fd) ::close(fd);
+    ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(inputFd);
+  ::close(outPipe[1]);
+  ::close(errPipe[1]);
+  ProgramRun run;
+  if (out != StdoutMode::ReaderGone) {
+    run.out = ReadAll(outPipe[0]);
+    ::close(outPipe[0]);
+  }
+  run.err = ReadAll(errPipe[0]);
+  ::close(errPipe[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+bool MatchesWithPlace(const std::string& actual, const std::string& expected) {
+  if (actual.size() != expected.size()) return false;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (expected.compare(i, 8, "XXXXXXXX") == 0) {
+      for (size_t k = 0; k < 8; ++k)
+        if (!IsUpperHex(actual[i + k])) return false;
+      i += 7;
+    } else if (actual[i] != expected[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}

@@ -1,0 +1,22 @@
+// Runs the built mnk executable with given input bytes and collects what it
+// writes and its exit status.
+#pragma once
+
+#include <string>
+
+struct ProgramRun {
+  std::string out, err;
+  int status = -1;  // exit status, or 128 + signal number
+};
+
+enum class StdinMode { Bytes, Closed };
+enum class StdoutMode { Pipe, Full, ReaderGone };
+
+ProgramRun RunProgram(const std::string& path, const std::string& input,
+                      StdinMode in = StdinMode::Bytes, StdoutMode out = StdoutMode::Pipe);
+
+// True when `actual` equals `expected`, where each "XXXXXXXX" in `expected`
+// stands for any eight upper-case hexadecimal digits.
+bool MatchesWithPlace(const std::string& actual, const std::string& expected);
+
+std::string ReadFile(const std::string& path);
