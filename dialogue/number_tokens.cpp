@@ -4,8 +4,12 @@
 
 namespace {
 
-bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
-bool IsSign(uint8_t c) { return c == '+' || c == '-'; }
+bool IsDigit(uint8_t c) {
+  return c >= '0' && c <= '9';
+}
+bool IsSign(uint8_t c) {
+  return c == '+' || c == '-';
+}
 
 int HexDigit(uint8_t c) {
   if (IsDigit(c)) return c - '0';
@@ -81,7 +85,8 @@ bool ScanReal(const uint8_t* bytes, size_t length, RealParts& parts) {
     if (i == length || !IsDigit(bytes[i])) return false;
     for (; i < length && IsDigit(bytes[i]); ++i) {
       parts.ExponentMagnitude = parts.ExponentMagnitude * 10 + (bytes[i] - '0');
-      if (parts.ExponentMagnitude > (uint64_t{1} << 32)) parts.ExponentMagnitude = uint64_t{1} << 32;
+      if (parts.ExponentMagnitude > (uint64_t{1} << 32))
+        parts.ExponentMagnitude = uint64_t{1} << 32;
     }
   }
   return i == length;

@@ -86,7 +86,9 @@ class FieldWriter {
   Field field_{{}, 0};
 };
 
-int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+int Clamp(int value, int low, int high) {
+  return value < low ? low : value > high ? high : value;
+}
 
 Field RenderNonFinite(ExtendedReal value, int width) {
   FieldWriter out;

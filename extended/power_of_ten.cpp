@@ -11,7 +11,9 @@ ExtendedReal Apply(ExtendedReal value, const ExtendedBits& factor, bool multiply
 
 }  // namespace
 
-ExtendedReal SmallPowerOfTen(int k) { return ExtendedReal::FromBits(kPowersSmall[k]); }
+ExtendedReal SmallPowerOfTen(int k) {
+  return ExtendedReal::FromBits(kPowersSmall[k]);
+}
 
 ExtendedReal ScaleByPowerOfTen(ExtendedReal value, int32_t n) {
   if (n == 0) return value;

@@ -2,7 +2,9 @@
 
 namespace {
 
-ExtendedReal Wide(double d) { return ExtendedReal::Widen(d); }
+ExtendedReal Wide(double d) {
+  return ExtendedReal::Widen(d);
+}
 
 // Phase 1: every element is its own sum, every power evaluated afresh.
 void AssembleNormalEquations(FitWorkspace& w, int terms) {
@@ -15,7 +17,8 @@ void AssembleNormalEquations(FitWorkspace& w, int terms) {
     for (int j = 1; j <= terms; ++j) {
       w.Normal[i][j] = 0;
       for (int p = 1; p <= w.PointCount; ++p) {
-        w.Normal[i][j] = RoundToDouble(RaisePower(w.PointX[p], (i - 1) + (j - 1)) + Wide(w.Normal[i][j]));
+        w.Normal[i][j] =
+            RoundToDouble(RaisePower(w.PointX[p], (i - 1) + (j - 1)) + Wide(w.Normal[i][j]));
       }
     }
   }

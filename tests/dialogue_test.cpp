@@ -1,11 +1,10 @@
 // The whole dialogue in-process, on byte buffers: statement groups, output
 // buffering and the order of prompts and reads.
-#include "dialogue/driver.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "dialogue/driver.h"
 #include "memory_streams.h"
 #include "solver/least_squares.h"
 
@@ -66,7 +65,8 @@ TEST(Dialogue, CharacterDeviceGetsEachLineAtItsEnd) {
 // A source that notes how much output had been written when it was first read.
 class WatchingSource final : public ByteSource {
  public:
-  WatchingSource(std::string bytes, const MemorySink& sink) : inner_(std::move(bytes)), sink_(sink) {}
+  WatchingSource(std::string bytes, const MemorySink& sink)
+      : inner_(std::move(bytes)), sink_(sink) {}
   SourceRead Read(uint8_t* into, size_t capacity) override {
     seen.push_back(sink_.text.size());
     return inner_.Read(into, capacity);

@@ -13,7 +13,9 @@ const std::string Prompts =
     "Vvedite kol-vo tochek grafika\r\nVvedite pari x i y\r\nVvedite stepenb polinoma\r\n";
 const std::string TypicalReport = "a 0=     1.00000000\r\na 1=     2.00000000\r\n";
 
-ProgramRun RunMnk(const std::string& input) { return RunProgram(MNK_BINARY, input); }
+ProgramRun RunMnk(const std::string& input) {
+  return RunProgram(MNK_BINARY, input);
+}
 
 struct DialogueCase {
   const char* name;
@@ -27,9 +29,12 @@ TEST(EndToEnd, Dialogues) {
       {"typical run, CR LF", "3\r\n0 1\r\n1 3\r\n2 5\r\n1\r\n\r\n", Prompts + TypicalReport, 0},
       {"typical run, LF", "3\n0 1\n1 3\n2 5\n1\n\n", Prompts + TypicalReport, 0},
       {"typical run, CR", "3\r0 1\r1 3\r2 5\r1\r\r", Prompts + TypicalReport, 0},
-      {"pair split over two lines", "3\r\n0\r\n1\r\n1 3\r\n2 5\r\n1\r\n\r\n", Prompts + TypicalReport, 0},
-      {"rest of the count line discarded", "3 4 5\r\n0 1\r\n1 3\r\n2 5\r\n1\r\n", Prompts + TypicalReport, 0},
-      {"rest of a pair line discarded", "3\r\n0 1 9 9\r\n1 3 x\r\n2 5 ;\r\n1\r\n", Prompts + TypicalReport, 0},
+      {"pair split over two lines", "3\r\n0\r\n1\r\n1 3\r\n2 5\r\n1\r\n\r\n",
+       Prompts + TypicalReport, 0},
+      {"rest of the count line discarded", "3 4 5\r\n0 1\r\n1 3\r\n2 5\r\n1\r\n",
+       Prompts + TypicalReport, 0},
+      {"rest of a pair line discarded", "3\r\n0 1 9 9\r\n1 3 x\r\n2 5 ;\r\n1\r\n",
+       Prompts + TypicalReport, 0},
       {"hexadecimal count", "$3\r\n0 1\r\n1 3\r\n2 5\r\n1\r\n", Prompts + TypicalReport, 0},
       {"end of input instead of the final line", "3\n0 1\n1 3\n2 5\n1", Prompts + TypicalReport, 0},
       {"degree -1: no report lines", "2\r\n0 1\r\n1 3\r\n-1\r\n\r\n", Prompts, 0},

@@ -48,10 +48,16 @@ TEST(Solve, CoefficientsAreExact) {
        2,
        {"0.79999999999999893", "1.3285714285714292", "-0.071428571428571522"}},
       // The squares do not cancel: a tiny second pivot, no fault.
-      {"tiny positive pivot", {{0.1, 1}, {0.1, 2}}, 1, {"-0.16673448626653106", "16.66734486266531"}},
+      {"tiny positive pivot",
+       {{0.1, 1}, {0.1, 2}},
+       1,
+       {"-0.16673448626653106", "16.66734486266531"}},
       {"tiny negative pivot and +0 right-hand side", {{1.1, 1}, {1.1, 2}}, 1, {"1.5", "-0"}},
       // Each addition is rounded to a double: 1 + 2^-53 ties back to 1 twice.
-      {"degree 0 sums round each step", {{0, 1}, {1, 0x1p-53}, {2, 0x1p-53}}, 0, {"0.33333333333333331"}},
+      {"degree 0 sums round each step",
+       {{0, 1}, {1, 0x1p-53}, {2, 0x1p-53}},
+       0,
+       {"0.33333333333333331"}},
       {"abscissa 0 contributes 0^0 = 1", {{0, 4}}, 0, {"4"}},
       {"negative zero abscissa", {{-0.0, 3}, {1, 5}}, 1, {"3", "2"}},
   };
@@ -63,7 +69,8 @@ TEST(Solve, CoefficientsAreExact) {
     }
     // The system is reduced to the identity.
     for (int i = 1; i <= c.degree + 1; ++i)
-      for (int j = 1; j <= c.degree + 1; ++j) EXPECT_EQ(w.Normal[i][j], i == j ? 1.0 : 0.0) << c.edge;
+      for (int j = 1; j <= c.degree + 1; ++j)
+        EXPECT_EQ(w.Normal[i][j], i == j ? 1.0 : 0.0) << c.edge;
   }
 }
 
@@ -97,9 +104,13 @@ struct FaultCase {
 TEST(Solve, FaultsEndTheSolve) {
   const FaultCase cases[] = {
       {"no points: 0 / 0 at the first division", {}, 0, FailureKind::InvalidOp},
-      {"repeated abscissa: second pivot and right-hand side both 0", {{2, 1}, {2, 3}}, 1,
+      {"repeated abscissa: second pivot and right-hand side both 0",
+       {{2, 1}, {2, 3}},
+       1,
        FailureKind::InvalidOp},
-      {"one point, degree 2: zero pivot, non-zero right-hand side", {{14, 3.6e27}}, 2,
+      {"one point, degree 2: zero pivot, non-zero right-hand side",
+       {{14, 3.6e27}},
+       2,
        FailureKind::ZeroDivide},
       {"power beyond the double range", {{1e200, 1}, {2e200, 1}}, 1, FailureKind::Overflow},
       {"product beyond the double range", {{1e300, 1e300}}, 1, FailureKind::Overflow},

@@ -9,7 +9,9 @@
 
 namespace {
 
-const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+const uint8_t* Bytes(const std::string& s) {
+  return reinterpret_cast<const uint8_t*>(s.data());
+}
 
 std::string Hex(double d) {
   char text[40];
@@ -60,7 +62,9 @@ TEST(ParseWholeNumber, DecimalAndHexadecimalForms) {
     const std::string token = c.token;
     int32_t value = 12345;
     EXPECT_EQ(ParseWholeNumber(Bytes(token), token.size(), value), c.matches) << token;
-    if (c.matches) EXPECT_EQ(value, c.value) << token;
+    if (c.matches) {
+      EXPECT_EQ(value, c.value) << token;
+    }
   }
 }
 
@@ -88,7 +92,7 @@ TEST(ParseRealNumber, SyntaxAndStoredDouble) {
       {"0.001953125", "0x1p-9"},
       // 2877 / 10^6 rounded to 64 bits first, then to 53: not the nearest double.
       {"0.002877", "0x1.791819d2391d6p-9"},
-      {"1e-400", "0x0p+0"},               // below the double range: zero
+      {"1e-400", "0x0p+0"},                     // below the double range: zero
       {"4.9e-324", "0x0.0000000000001p-1022"},  // the smallest subnormal
       {"1e", nullptr},
       {"1e+", nullptr},
@@ -108,7 +112,9 @@ TEST(ParseRealNumber, SyntaxAndStoredDouble) {
     ExtendedReal value;
     const bool matches = ParseRealNumber(Bytes(token), token.size(), value);
     EXPECT_EQ(matches, c.stored != nullptr) << token;
-    if (matches && c.stored) EXPECT_EQ(Hex(RoundToDouble(value)), c.stored) << token;
+    if (matches && c.stored) {
+      EXPECT_EQ(Hex(RoundToDouble(value)), c.stored) << token;
+    }
   }
 }
 
@@ -132,17 +138,17 @@ struct OutOfReachCase {
 
 TEST(ParseRealNumber, ExponentsBeyondTheScalingReach) {
   const OutOfReachCase cases[] = {
-      {"1e5119", nullptr},             // within reach, beyond the extended range
-      {"1e5120", nullptr},             // beyond reach, non-zero, positive: overflow
-      {"-1e99999999999", nullptr},     // explicit exponent beyond 32 bits
-      {"0e5120", "0x0p+0"},            // every digit zero: a zero of the token's sign
+      {"1e5119", nullptr},          // within reach, beyond the extended range
+      {"1e5120", nullptr},          // beyond reach, non-zero, positive: overflow
+      {"-1e99999999999", nullptr},  // explicit exponent beyond 32 bits
+      {"0e5120", "0x0p+0"},         // every digit zero: a zero of the token's sign
       {"-0.000e99999999999", "-0x0p+0"},
-      {"1e-5120", "0x0p+0"},           // negative: zero
+      {"1e-5120", "0x0p+0"},  // negative: zero
       {"-5e-99999999999", "-0x0p+0"},
-      {"1e-5119", "0x0p+0"},           // within reach, underflows to zero
-      {"1.2e4932", nullptr},           // just above the extended maximum, about 1.19e4932
-      {"1.1e4932", "inf"},             // just below it
-      {"1e309", "inf"},                // fits the extended range: "inf" marks an overflow on storing
+      {"1e-5119", "0x0p+0"},  // within reach, underflows to zero
+      {"1.2e4932", nullptr},  // just above the extended maximum, about 1.19e4932
+      {"1.1e4932", "inf"},    // just below it
+      {"1e309", "inf"},       // fits the extended range: "inf" marks an overflow on storing
   };
   for (const OutOfReachCase& c : cases) {
     const std::string token = c.token;
@@ -220,7 +226,9 @@ TEST_F(ConsoleTokens, EndOfInputReadsAsZeroWithoutError) {
 }
 
 TEST_F(ConsoleTokens, ByteOneAIsAStickyEndOfInput) {
-  Feed("5\x1a" "7\r\n8\r\n");
+  Feed(
+      "5\x1a"
+      "7\r\n8\r\n");
   EXPECT_EQ(ReadWholeNumber(*console_), 5);
   console_->SkipLine();  // stops at 0x1A without consuming it
   EXPECT_EQ(ReadWholeNumber(*console_), 0);
@@ -249,12 +257,9 @@ struct LineCase {
 
 TEST_F(ConsoleTokens, SkipLineEndsAtCarriageReturnOrLineFeed) {
   const LineCase cases[] = {
-      {"crlf", "1 x y\r\nZ", "Z"},
-      {"lf", "1 x y\nZ", "Z"},
-      {"cr", "1 x y\rZ", "Z"},
+      {"crlf", "1 x y\r\nZ", "Z"},           {"lf", "1 x y\nZ", "Z"},     {"cr", "1 x y\rZ", "Z"},
       {"cr then two lf", "1\r\n\nZ", "\nZ"},  // only one line feed goes with the carriage return
-      {"lf then cr", "1\n\rZ", "\rZ"},
-      {"end of input", "1 x", ""},
+      {"lf then cr", "1\n\rZ", "\rZ"},       {"end of input", "1 x", ""},
   };
   for (const LineCase& c : cases) {
     Feed(c.input);

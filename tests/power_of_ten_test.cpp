@@ -27,9 +27,12 @@ void ExpectSameBits(ExtendedReal a, ExtendedReal b, int k) {
 
 TEST(PowerOfTen, EveryTableEntryIsTheNearestExtendedValue) {
   // Scaling 1 by a single table entry returns that entry unchanged.
-  for (int k = 0; k < 32; ++k) ExpectSameBits(ScaleByPowerOfTen(ExtendedReal::FromInteger(1), k), Reference(k), k);
-  for (int k = 32; k < 512; k += 32) ExpectSameBits(ScaleByPowerOfTen(ExtendedReal::FromInteger(1), k), Reference(k), k);
-  for (int k = 512; k < 5120; k += 512) ExpectSameBits(ScaleByPowerOfTen(ExtendedReal::FromInteger(1), k), Reference(k), k);
+  for (int k = 0; k < 32; ++k)
+    ExpectSameBits(ScaleByPowerOfTen(ExtendedReal::FromInteger(1), k), Reference(k), k);
+  for (int k = 32; k < 512; k += 32)
+    ExpectSameBits(ScaleByPowerOfTen(ExtendedReal::FromInteger(1), k), Reference(k), k);
+  for (int k = 512; k < 5120; k += 512)
+    ExpectSameBits(ScaleByPowerOfTen(ExtendedReal::FromInteger(1), k), Reference(k), k);
 }
 
 TEST(PowerOfTen, ScalingRoundsAfterEachFactor) {
@@ -40,8 +43,8 @@ TEST(PowerOfTen, ScalingRoundsAfterEachFactor) {
   ExpectSameBits(ScaleByPowerOfTen(one, -35), stepwise, -35);
   // Positive: 7 * 10^17 * 10^(32*2) * 10^512 for n = 17 + 64 + 512.
   const ExtendedReal seven = ExtendedReal::FromInteger(7);
-  const ExtendedReal up = seven * ScaleByPowerOfTen(one, 17) * ScaleByPowerOfTen(one, 64) *
-                          ScaleByPowerOfTen(one, 512);
+  const ExtendedReal up =
+      seven * ScaleByPowerOfTen(one, 17) * ScaleByPowerOfTen(one, 64) * ScaleByPowerOfTen(one, 512);
   ExpectSameBits(ScaleByPowerOfTen(seven, 593), up, 593);
   // n = 0 returns the value itself, negative zero included.
   EXPECT_TRUE(ScaleByPowerOfTen(-ExtendedReal(), 0).SignBit());

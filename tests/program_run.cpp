@@ -23,7 +23,9 @@ std::string ReadAll(int fd) {
   return text;
 }
 
-bool IsUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+bool IsUpperHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
 
 }  // namespace
 
@@ -32,7 +34,9 @@ ProgramRun RunProgram(const std::string& path, const std::string& input, StdinMo
   // The input goes through a file, so any size is delivered without a writer.
   char inputPath[] = "/tmp/mnk-input-XXXXXX";
   const int inputFd = ::mkstemp(inputPath);
-  if (inputFd < 0 || ::write(inputFd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) return {};
+  if (inputFd < 0 ||
+      ::write(inputFd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+    return {};
   ::lseek(inputFd, 0, SEEK_SET);
   ::unlink(inputPath);
   int outPipe[2], errPipe[2];
@@ -42,7 +46,10 @@ ProgramRun RunProgram(const std::string& path, const std::string& input, StdinMo
   const pid_t child = ::fork();
   if (child == 0) {
     ::signal(SIGPIPE, SIG_DFL);
-    if (in == StdinMode::Closed) ::close(0); else ::dup2(inputFd, 0);
+    if (in == StdinMode::Closed)
+      ::close(0);
+    else
+      ::dup2(inputFd, 0);
     if (out == StdoutMode::Full) {
       const int full = ::open("/dev/full", O_WRONLY);
       ::dup2(full, 1);

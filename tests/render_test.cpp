@@ -9,8 +9,12 @@
 
 namespace {
 
-std::string Text(const Field& f) { return std::string(f.Text, f.Length); }
-std::string Fixed(double d) { return Text(RenderFixed(ExtendedReal::Widen(d), 15, 8)); }
+std::string Text(const Field& f) {
+  return std::string(f.Text, f.Length);
+}
+std::string Fixed(double d) {
+  return Text(RenderFixed(ExtendedReal::Widen(d), 15, 8));
+}
 
 struct FieldCase {
   const char* edge;
@@ -96,9 +100,14 @@ TEST(RenderInteger, PaddedToWidthAndNeverCut) {
     int width;
     const char* text;
   } const cases[] = {
-      {0, 2, " 0"},   {9, 2, " 9"},         {10, 2, "10"},
-      {123, 2, "123"}, {-5, 2, "-5"},       {-5, 4, "  -5"},
-      {INT32_MIN, 2, "-2147483648"}, {INT32_MAX, 0, "2147483647"},
+      {0, 2, " 0"},
+      {9, 2, " 9"},
+      {10, 2, "10"},
+      {123, 2, "123"},
+      {-5, 2, "-5"},
+      {-5, 4, "  -5"},
+      {INT32_MIN, 2, "-2147483648"},
+      {INT32_MAX, 0, "2147483647"},
   };
   for (const auto& c : cases) EXPECT_EQ(Text(RenderInteger(c.value, c.width)), c.text) << c.value;
 }
