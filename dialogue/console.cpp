@@ -76,3 +76,11 @@ void Console::WriteLineEnd() {
   Write(lineEnd, 2);
   if (outKind_ == SinkKind::CharacterDevice) Flush();
 }
+
+void Console::CheckIo() {
+  if (IoStatus == 0) return;
+  const int32_t code = IoStatus;
+  IoStatus = 0;
+  RaiseFailureAt(FailureKind::InOut, code,
+                 __builtin_extract_return_addr(__builtin_return_address(0)));
+}

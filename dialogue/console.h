@@ -72,14 +72,9 @@ class Console {
   // Writes the pending output.
   void Flush();
 
-  // Ends every statement: a pending code becomes an I/O failure placed here.
-  [[gnu::always_inline]] void CheckIo() {
-    if (IoStatus != 0) {
-      const int32_t code = IoStatus;
-      IoStatus = 0;
-      RaiseFailure(FailureKind::InOut, code);
-    }
-  }
+  // Ends every statement: a pending code is taken, cleared and raised as an
+  // I/O failure placed just after the call of CheckIo.
+  [[gnu::noinline]] void CheckIo();
 
   int32_t IoStatus = 0;  // the pending console error code, 0 when none
 

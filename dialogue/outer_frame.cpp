@@ -1,13 +1,32 @@
 #include "dialogue/outer_frame.h"
 
 #include "dialogue/driver.h"
+#include "dialogue/failure_report.h"
 
-int RunGuarded(Console& console, FitWorkspace& w) {
+namespace {
+
+void Report(const ProgramFailure& failure, Console& console, const char* module,
+            ByteSink& fallback) {
+  const ReportText report = FormatFailureReport(failure, module);
+  // A code still pending (a fault in mid-statement) is superseded by the
+  // failure; cleared, so that only the report's own writes are judged.
+  console.IoStatus = 0;
+  console.WriteLine(report.Text, report.Length);
+  console.Flush();
+  if (console.IoStatus == 0) return;
+  static constexpr char lineEnd[2] = {'\r', '\n'};
+  fallback.Write(reinterpret_cast<const uint8_t*>(report.Text), report.Length);
+  fallback.Write(reinterpret_cast<const uint8_t*>(lineEnd), 2);
+}
+
+}  // namespace
+
+int RunGuarded(Console& console, FitWorkspace& w, const char* module, ByteSink& fallback) {
   try {
     RunDialogue(console, w);
     return 0;
-  } catch (const ProgramFailure&) {
-    console.Flush();
+  } catch (const ProgramFailure& failure) {
+    Report(failure, console, module, fallback);
     return 1;
   }
 }

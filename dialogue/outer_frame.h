@@ -1,9 +1,11 @@
-// The outermost frame: runs the dialogue and turns a failure into exit status 1.
+// The outermost frame: runs the dialogue and reports the failure that ends it.
 #pragma once
 
 #include "dialogue/console.h"
 #include "solver/fit_workspace.h"
 
-// Runs the dialogue guarded; returns the exit status: 0 after the final wait,
-// 1 after a failure, with the pending output written either way.
-int RunGuarded(Console& console, FitWorkspace& w);
+// Runs the dialogue guarded and returns the exit status: 0 after the final
+// wait; 1 after a failure, once the failure report has been written to the
+// console after everything pending there, or, when the console cannot take
+// it, to `fallback`. `module` is the name the report gives the program.
+int RunGuarded(Console& console, FitWorkspace& w, const char* module, ByteSink& fallback);

@@ -4,8 +4,9 @@
 //
 // Each operation rounds its result to nearest, ties to even, into the format.
 // Invalid operation, division by zero and overflow are detected here, before
-// the faulty result can be used, and raise a ProgramFailure at the operation;
-// underflow is not a fault (results become subnormal or zero).
+// the faulty result can be used, and raise a ProgramFailure placed at the
+// caller of the operation; underflow is not a fault (results become subnormal
+// or zero).
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,6 @@
 
 #include "extended/platform.h"
 #include "extended/program_failure.h"
-
-#define MNK_ALWAYS_INLINE __attribute__((always_inline)) inline
 
 // The raw fields of a value: sign bit and biased exponent, then the significand.
 struct ExtendedBits {
@@ -59,64 +58,34 @@ class ExtendedReal {
   // The exponent field minus the bias (for zero and subnormals: -16383).
   int UnbiasedExponent() const { return (Bits().SignExponent & 0x7FFF) - ExtendedExponentBias; }
 
+  // The checked operations, out of line so that a fault is placed at the
+  // statement that called the operation (their return address).
   friend ExtendedReal operator+(ExtendedReal a, ExtendedReal b);
   friend ExtendedReal operator-(ExtendedReal a, ExtendedReal b);
   friend ExtendedReal operator*(ExtendedReal a, ExtendedReal b);
   friend ExtendedReal operator/(ExtendedReal a, ExtendedReal b);
+  // Rounds to the nearest double, ties to even; a finite value beyond the
+  // double range is an overflow. Values too small become subnormal or zero.
+  friend double RoundToDouble(ExtendedReal a);
+  // Rounds a value in [0, 2^63) to the nearest whole number, ties to even.
+  friend uint64_t RoundToWhole(ExtendedReal a);
+
+  // Exact operations: no rounding, no fault.
   friend ExtendedReal operator-(ExtendedReal a) { return ExtendedReal(-a.v_); }
+  friend ExtendedReal Magnitude(ExtendedReal a) { return a.SignBit() ? -a : a; }
   friend bool operator==(ExtendedReal a, ExtendedReal b) { return a.v_ == b.v_; }
   friend bool operator<(ExtendedReal a, ExtendedReal b) { return a.v_ < b.v_; }
   friend bool operator>=(ExtendedReal a, ExtendedReal b) { return a.v_ >= b.v_; }
-  friend double RoundToDouble(ExtendedReal a);
-  friend uint64_t RoundToWhole(ExtendedReal a);
-  friend ExtendedReal Magnitude(ExtendedReal a) { return a.SignBit() ? -a : a; }
 
  private:
   explicit ExtendedReal(long double v) : v_(v) {}
-  // A result computed from finite operands: NaN means an invalid operation,
-  // an infinity means the exact result lies beyond the format's range.
-  static MNK_ALWAYS_INLINE ExtendedReal Checked(long double r, ExtendedReal a, ExtendedReal b) {
-    if (a.IsFinite() && b.IsFinite()) {
-      if (__builtin_isnan(r)) RaiseFailure(FailureKind::InvalidOp);
-      if (__builtin_isinf(r)) RaiseFailure(FailureKind::Overflow);
-    }
-    return ExtendedReal(r);
-  }
+  friend struct ExtendedAccess;
 
   long double v_ = 0.0L;
 };
 
-MNK_ALWAYS_INLINE ExtendedReal operator+(ExtendedReal a, ExtendedReal b) {
-  return ExtendedReal::Checked(a.v_ + b.v_, a, b);
-}
-MNK_ALWAYS_INLINE ExtendedReal operator-(ExtendedReal a, ExtendedReal b) {
-  return ExtendedReal::Checked(a.v_ - b.v_, a, b);
-}
-MNK_ALWAYS_INLINE ExtendedReal operator*(ExtendedReal a, ExtendedReal b) {
-  return ExtendedReal::Checked(a.v_ * b.v_, a, b);
-}
-MNK_ALWAYS_INLINE ExtendedReal operator/(ExtendedReal a, ExtendedReal b) {
-  // Checked before dividing, so the faulty quotient is never formed.
-  if (b.v_ == 0 && a.IsFinite()) {
-    RaiseFailure(a.v_ == 0 ? FailureKind::InvalidOp : FailureKind::ZeroDivide);
-  }
-  return ExtendedReal::Checked(a.v_ / b.v_, a, b);
-}
-
-// Rounds to the nearest double, ties to even; a finite value beyond the double
-// range is an overflow. Values too small become subnormal or zero.
-MNK_ALWAYS_INLINE double RoundToDouble(ExtendedReal a) {
-  double d = static_cast<double>(a.v_);
-  if (a.IsFinite() && __builtin_isinf(d)) RaiseFailure(FailureKind::Overflow);
-  return d;
-}
-
-// Rounds a value in [0, 2^63) to the nearest whole number, ties to even.
-inline uint64_t RoundToWhole(ExtendedReal a) {
-  return static_cast<uint64_t>(__builtin_rintl(a.v_));  // rintl: current mode, nearest even
-}
-
 // Puts the arithmetic environment in place for the run: 64-bit significand
 // precision and round to nearest even. Exceptions stay masked in hardware:
-// the checked operations above detect the faults themselves.
+// the checked operations detect the faults themselves, from their operands
+// and results, which works the same on every platform.
 void PrepareArithmetic();

@@ -6,11 +6,12 @@
 // position-independent executable it is the load address.
 extern "C" const char __executable_start[];
 
-void RaiseFailure(FailureKind kind, int32_t detail) {
-  // The return address lies just after the call; one byte back is still inside
-  // the call instruction, so it maps to the source line of the failing statement.
-  auto ret =
-      reinterpret_cast<uintptr_t>(__builtin_extract_return_addr(__builtin_return_address(0)));
-  auto place = static_cast<uint32_t>(ret - 1 - reinterpret_cast<uintptr_t>(__executable_start));
+void RaiseFailureAt(FailureKind kind, int32_t detail, const void* returnAddress) {
+  const auto at = reinterpret_cast<uintptr_t>(returnAddress) - 1;
+  const auto place = static_cast<uint32_t>(at - reinterpret_cast<uintptr_t>(__executable_start));
   throw ProgramFailure{kind, detail, place};
+}
+
+void RaiseFailure(FailureKind kind, int32_t detail) {
+  RaiseFailureAt(kind, detail, __builtin_extract_return_addr(__builtin_return_address(0)));
 }

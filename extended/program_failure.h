@@ -15,9 +15,14 @@ enum class FailureKind : uint8_t {
 struct ProgramFailure {
   FailureKind Kind;
   int32_t Detail;  // the I/O code or the refused number; 0 otherwise
-  uint32_t Place;  // offset of the raising call from the executable's load address
+  uint32_t Place;  // where it arose, as an offset from the executable's load address
 };
 
-// Throws a ProgramFailure placed at the call of RaiseFailure itself. Never
-// inlined, so that its return address lies in the code that failed.
+// Throws a ProgramFailure placed at `returnAddress`, the address just after
+// the call of the failing statement or operation. The place recorded is one
+// byte back, inside that call instruction, so that it maps to the call's
+// source line even when the call is the last instruction of its block.
+[[noreturn]] void RaiseFailureAt(FailureKind kind, int32_t detail, const void* returnAddress);
+
+// Throws a ProgramFailure placed at the call of RaiseFailure itself.
 [[noreturn]] [[gnu::noinline]] void RaiseFailure(FailureKind kind, int32_t detail = 0);

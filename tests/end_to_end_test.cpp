@@ -51,23 +51,61 @@ TEST(EndToEnd, Dialogues) {
   }
 }
 
+std::string Report(const std::string& className, const std::string& message) {
+  return "Exception " + className + " in module mnk at XXXXXXXX.\n" + message + ".\r\n";
+}
+
+const std::string FirstPrompt = "Vvedite kol-vo tochek grafika\r\n";
+const std::string TwoPrompts = FirstPrompt + "Vvedite pari x i y\r\n";
+
 struct FailureCase {
   const char* name;
   std::string input;
-  std::string before;  // what is written before the failure
+  std::string out;  // the exact bytes, XXXXXXXX for the place
+  std::string err;
+  StdinMode stdinMode = StdinMode::Bytes;
+  StdoutMode stdoutMode = StdoutMode::Pipe;
 };
 
-TEST(EndToEnd, FailuresEndWithStatus1) {
+TEST(EndToEnd, FailureReports) {
+  const std::string badNumber = Report("EInOutError", "Invalid numeric input");
+  const std::string invalidOp = Report("EInvalidOp", "Invalid floating point operation");
+  const std::string overflow = Report("EOverflow", "Floating point overflow");
   const FailureCase cases[] = {
-      {"empty input: 0 / 0 in the solver", "", Prompts},
-      {"more than 50 points, refused before the second prompt", "51\r\n",
-       "Vvedite kol-vo tochek grafika\r\n"},
-      {"degree above 5", "1\r\n1 1\r\n6\r\n", Prompts},
-      {"malformed count", "abc\r\n", "Vvedite kol-vo tochek grafika\r\n"},
+      {"malformed count", "abc\r\n", FirstPrompt + badNumber, ""},
+      {"sign before a hexadecimal prefix", "-$A\r\n", FirstPrompt + badNumber, ""},
+      {"comma in a coordinate", "1\r\n1,5 2\r\n1\r\n", TwoPrompts + badNumber, ""},
+      {"malformed abscissa, ordinate on the next line", "1\r\nx\r\n7\r\n1\r\n",
+       TwoPrompts + badNumber, ""},
+      // The ordinate is read and stored before the statement's check, so its
+      // overflow is met first.
+      {"malformed abscissa, ordinate beyond the double range", "1\r\nx\r\n1e400\r\n",
+       TwoPrompts + overflow, ""},
+      {"repeated abscissa: 0 / 0", "2\r\n2 1\r\n2 3\r\n1\r\n", Prompts + invalidOp, ""},
+      {"zero pivot, non-zero right-hand side", "1\r\n14 3.6e27\r\n2\r\n",
+       Prompts + Report("EZeroDivide", "Floating point division by zero"), ""},
+      {"coordinate beyond the double range", "1\r\n1e400 1\r\n", TwoPrompts + overflow, ""},
+      {"coordinate beyond the extended range", "1\r\n1 -1e5000\r\n", TwoPrompts + overflow, ""},
+      {"solver overflow", "1\r\n1e200 1\r\n1\r\n", Prompts + overflow, ""},
+      {"empty input", "", Prompts + invalidOp, ""},
+      {"more than 50 points", "51\r\n",
+       FirstPrompt + Report("ERangeError", "Number of points 51 is above the limit of 50"), ""},
+      {"degree above 5", "1\r\n0 0\r\n6\r\n",
+       Prompts + Report("ERangeError", "Degree 6 is above the limit of 5"), ""},
+      {"standard input closed", "", FirstPrompt + Report("EInOutError", "I/O error 104"), "",
+       StdinMode::Closed},
+      {"standard output full", "3\r\n0 1\r\n1 3\r\n2 5\r\n1\r\n", "",
+       Report("EInOutError", "Disk full"), StdinMode::Bytes, StdoutMode::Full},
+      {"standard output closed", "3\r\n", "", Report("EInOutError", "I/O error 105"),
+       StdinMode::Bytes, StdoutMode::Closed},
+      // Not killed by the signal: the failed final write is an I/O failure.
+      {"reader of standard output gone", "3\r\n0 1\r\n1 3\r\n2 5\r\n1\r\n", "",
+       Report("EInOutError", "I/O error 32"), StdinMode::Bytes, StdoutMode::ReaderGone},
   };
   for (const FailureCase& c : cases) {
-    const ProgramRun run = RunMnk(c.input);
-    EXPECT_EQ(run.out.substr(0, c.before.size()), c.before) << c.name;
+    const ProgramRun run = RunProgram(MNK_BINARY, c.input, c.stdinMode, c.stdoutMode);
+    EXPECT_TRUE(MatchesWithPlace(run.out, c.out)) << c.name << "\n" << run.out;
+    EXPECT_TRUE(MatchesWithPlace(run.err, c.err)) << c.name << "\n" << run.err;
     EXPECT_EQ(run.status, 1) << c.name;
   }
 }
@@ -82,13 +120,8 @@ TEST_P(Vectors, OutputAndStatusMatch) {
   const int status = std::stoi(ReadFile(base + ".status"));
   const ProgramRun run = RunMnk(ReadFile(base + ".in"));
   EXPECT_EQ(run.status, status);
-  if (status == 0) {
-    EXPECT_EQ(run.out, expected);
-  } else {
-    const size_t report = expected.find("Exception ");
-    ASSERT_NE(report, std::string::npos);
-    EXPECT_EQ(run.out.substr(0, report), expected.substr(0, report));
-  }
+  EXPECT_TRUE(MatchesWithPlace(run.out, expected)) << run.out;
+  EXPECT_EQ(run.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Vectors, ::testing::Range(0, 300));

@@ -54,6 +54,8 @@ ProgramRun RunProgram(const std::string& path, const std::string& input, StdinMo
       const int full = ::open("/dev/full", O_WRONLY);
       ::dup2(full, 1);
       ::close(full);
+    } else if (out == StdoutMode::Closed) {
+      ::close(1);
     } else {
       ::dup2(outPipe[1], 1);
     }

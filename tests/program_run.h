@@ -10,7 +10,7 @@ struct ProgramRun {
 };
 
 enum class StdinMode { Bytes, Closed };
-enum class StdoutMode { Pipe, Full, ReaderGone };
+enum class StdoutMode { Pipe, Full, Closed, ReaderGone };
 
 ProgramRun RunProgram(const std::string& path, const std::string& input,
                       StdinMode in = StdinMode::Bytes, StdoutMode out = StdoutMode::Pipe);

@@ -1,0 +1,76 @@
+// The eight digits of a failure report name the failing statement: for a build
+// with debug information, addr2line maps them to its source line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "program_run.h"
+
+namespace {
+
+// The place digits of the report in `out`.
+std::string PlaceOf(const std::string& out) {
+  const size_t at = out.find(" at ");
+  return at == std::string::npos ? "" : out.substr(at + 4, 8);
+}
+
+// "file:line" for an address of the executable, by addr2line.
+std::string SourceLineOf(const std::string& place) {
+  const std::string command = "addr2line -e '" + std::string(MNK_BINARY) + "' 0x" + place;
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return "";
+  char line[512] = {};
+  const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
+  ::pclose(pipe);
+  std::string text = got ? line : "";
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  const size_t extra = text.find(" (discriminator");
+  return extra == std::string::npos ? text : text.substr(0, extra);
+}
+
+// "file:line" of the first line of `file` (relative to the source tree) that
+// contains `marker`, with `offset` lines added.
+std::string LineContaining(const std::string& file, const std::string& marker, int offset) {
+  const std::string path = std::string(MNK_SOURCE_DIR) + "/" + file;
+  const std::string text = ReadFile(path);
+  const size_t at = text.find(marker);
+  if (at == std::string::npos) return "marker not found: " + marker;
+  int line = 1 + offset;
+  for (size_t i = 0; i < at; ++i) line += text[i] == '\n';
+  return path + ":" + std::to_string(line);
+}
+
+struct PlaceCase {
+  const char* name;
+  std::string input;
+  const char* file;
+  const char* marker;  // a text on the statement's first line
+  int offset;          // lines from there to the call that raised
+};
+
+TEST(FailurePlace, NamesTheSourceLineOfTheFailingStatement) {
+  const PlaceCase cases[] = {
+      {"malformed count: the CheckIo of its statement", "abc\r\n", "dialogue/driver.cpp",
+       "w.PointCount = ReadWholeNumber(console);", 2},
+      {"malformed coordinate: the CheckIo of the pair", "1\r\n1,5 2\r\n", "dialogue/driver.cpp",
+       "w.PointX[p] = RoundToDouble(ReadRealNumber(console));", 3},
+      {"coordinate overflow: the store into PointX", "1\r\n1e400 1\r\n", "dialogue/driver.cpp",
+       "w.PointX[p] = RoundToDouble(ReadRealNumber(console));", 0},
+      {"count refused", "51\r\n", "dialogue/driver.cpp", "FailureKind::PointLimit", 0},
+      {"0 / 0: the division of the right-hand side", "2\r\n2 1\r\n2 3\r\n1\r\n",
+       "solver/least_squares.cpp", "w.Rhs[i] = RoundToDouble(Wide(w.Rhs[i]) / Wide(pivot));", 0},
+      // The statement spans two lines; the rounding call is on the second.
+      {"overflow on storing a power sum", "1\r\n1e200 1\r\n1\r\n", "solver/least_squares.cpp",
+       "w.Normal[i][j] =\n", 1},
+  };
+  for (const PlaceCase& c : cases) {
+    const ProgramRun run = RunProgram(MNK_BINARY, c.input);
+    ASSERT_EQ(run.status, 1) << c.name;
+    const std::string place = PlaceOf(run.out);
+    ASSERT_EQ(place.size(), 8u) << c.name;
+    EXPECT_EQ(SourceLineOf(place), LineContaining(c.file, c.marker, c.offset)) << c.name;
+  }
+}
+
+}  // namespace
