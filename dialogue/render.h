@@ -26,5 +26,7 @@ Field RenderInteger(int32_t value, int width);
 // magnitudes of 2^120 and above fall back to RenderScientific.
 Field RenderFixed(ExtendedReal value, int width, int decimals);
 
-// Exponent notation with max(2, min(18, width - 8)) significant digits.
+// Exponent notation with max(2, min(18, width - 8)) significant digits. Meant
+// for the magnitudes RenderFixed hands over (2^120 and above): values below 10
+// are not normalised, so 0.001 gives " 0.001000E+0000".
 Field RenderScientific(ExtendedReal value, int width);

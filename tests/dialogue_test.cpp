@@ -107,20 +107,23 @@ struct RefusalCase {
   const char* input;
   FailureKind kind;
   int32_t detail;
+  const char* written;  // the output before the refusal
 };
 
 TEST(Dialogue, LimitsAreRefusedAfterTheirStatement) {
   const RefusalCase cases[] = {
-      {"51\r\n", FailureKind::PointLimit, 51},
-      {"$7FFFFFFF\r\n", FailureKind::PointLimit, INT32_MAX},
-      {"1\r\n0 0\r\n6\r\n", FailureKind::DegreeLimit, 6},
+      {"51\r\n", FailureKind::PointLimit, 51, "Vvedite kol-vo tochek grafika\r\n"},
+      {"$7FFFFFFF\r\n", FailureKind::PointLimit, INT32_MAX, "Vvedite kol-vo tochek grafika\r\n"},
+      {"1\r\n0 0\r\n6\r\n", FailureKind::DegreeLimit, 6,
+       "Vvedite kol-vo tochek grafika\r\nVvedite pari x i y\r\nVvedite stepenb polinoma\r\n"},
   };
   for (const RefusalCase& c : cases) {
     MemorySource in(c.input);
-    MemorySink out;
+    MemorySink out(SinkKind::CharacterDevice);
     Console console(in, out);
     ProgramFailure failure;
     ASSERT_TRUE(RunAndCatch(console, failure)) << c.input;
+    EXPECT_EQ(out.text, c.written) << c.input;
     EXPECT_EQ(failure.Kind, c.kind) << c.input;
     EXPECT_EQ(failure.Detail, c.detail) << c.input;
   }

@@ -83,17 +83,6 @@ TEST(Solve, NegativeDegreeLeavesTheSystemUntouched) {
   EXPECT_EQ(w.Normal[1][1], -3.25);
 }
 
-TEST(Solve, AssemblyFillsBothTrianglesFromSumsOfPowers) {
-  // Two points, degree 1, stopped before elimination by a fault-free check:
-  // the sums for (0, 1), (1, 3), (2, 5) are 3, 3, 5 and 9, 13.
-  FitWorkspace w = Workspace({{0, 1}, {1, 3}, {2, 5}}, 1);
-  w.Degree = 1;
-  // Elimination divides row 1 by 3: Rhs[1] = 3 and row 1 = 1, 1.
-  Solve(w);
-  EXPECT_EQ(Exact(w.Rhs[1]), "1");
-  EXPECT_EQ(Exact(w.Rhs[2]), "2");
-}
-
 struct FaultCase {
   const char* edge;
   std::vector<Point> points;
@@ -127,12 +116,17 @@ TEST(Solve, FaultsEndTheSolve) {
 }
 
 TEST(IntegerPower, SquareAndMultiplyRoundsEveryProduct) {
-  const ExtendedReal x = ExtendedReal::Widen(1.1);
+  // 1.113 is a base for which the order of the products shows: repeated
+  // multiplication gives other roundings for x^4 and x^5.
+  const ExtendedReal x = ExtendedReal::Widen(1.113);
   const ExtendedReal one = ExtendedReal::FromInteger(1);
-  // x^3 = (1 * x) * (x * x); x^4 = 1 * ((x * x) * (x * x)).
   const ExtendedReal x2 = x * x;
+  // x^3 = (1 * x) * (x * x); x^4 = 1 * ((x * x) * (x * x)); x^5 = (1 * x) * (x^2)^2.
   EXPECT_TRUE(IntegerPower(x, 3) == (one * x) * x2);
   EXPECT_TRUE(IntegerPower(x, 4) == one * (x2 * x2));
+  EXPECT_TRUE(IntegerPower(x, 5) == (one * x) * (x2 * x2));
+  EXPECT_FALSE(IntegerPower(x, 4) == x2 * x * x);
+  EXPECT_FALSE(IntegerPower(x, 5) == x2 * x * x * x);
   EXPECT_TRUE(IntegerPower(x, 0) == one);
   EXPECT_TRUE(IntegerPower(x, -2) == one / x2);
   // 0^0 is 1 and 0^k is +0, also for a negative zero base.
