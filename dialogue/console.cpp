@@ -82,5 +82,5 @@ void Console::CheckIo() {
   const int32_t code = IoStatus;
   IoStatus = 0;
   RaiseFailureAt(FailureKind::InOut, code,
-                 __builtin_extract_return_addr(__builtin_return_address(0)));
+                 MNK_RETURN_ADDRESS());
 }

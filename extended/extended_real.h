@@ -1,6 +1,9 @@
 // ExtendedReal: the 80-bit format (64-bit significand with explicit integer
 // bit, 15-bit exponent biased by 16383, sign bit), and the checked operations
-// every computation of the program goes through.
+// every computation of the program goes through. A value is held as its raw
+// fields; the operations are carried out by the hardware type where the
+// platform has it (extended_real_x87.cpp) and in integer code elsewhere
+// (extended_real_soft.cpp), with the same results bit for bit.
 //
 // Each operation rounds its result to nearest, ties to even, into the format.
 // Invalid operation, division by zero and overflow are detected here, before
@@ -10,53 +13,32 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
-#include "extended/platform.h"
+#include "extended/extended_bits.h"
 #include "extended/program_failure.h"
-
-// The raw fields of a value: sign bit and biased exponent, then the significand.
-struct ExtendedBits {
-  uint16_t SignExponent;  // bit 15 the sign, bits 0..14 the biased exponent
-  uint64_t Significand;   // bit 63 the explicit integer bit
-};
-
-inline constexpr int ExtendedExponentBias = 16383;
 
 class ExtendedReal {
  public:
   constexpr ExtendedReal() = default;  // +0
 
-  static ExtendedReal FromBits(ExtendedBits bits) {
-    unsigned char raw[sizeof(long double)] = {};
-    std::memcpy(raw, &bits.Significand, 8);
-    std::memcpy(raw + 8, &bits.SignExponent, 2);
+  static constexpr ExtendedReal FromBits(ExtendedBits bits) {
     ExtendedReal r;
-    std::memcpy(&r.v_, raw, sizeof r.v_);
+    r.bits_ = bits;
     return r;
   }
-  ExtendedBits Bits() const {
-    unsigned char raw[sizeof(long double)];
-    std::memcpy(raw, &v_, sizeof v_);
-    ExtendedBits bits;
-    std::memcpy(&bits.Significand, raw, 8);
-    std::memcpy(&bits.SignExponent, raw + 8, 2);
-    return bits;
-  }
+  constexpr ExtendedBits Bits() const { return bits_; }
 
-  // Every double and every 32-bit integer is exactly representable.
-  static ExtendedReal Widen(double d) { return ExtendedReal(static_cast<long double>(d)); }
-  static ExtendedReal FromInteger(int64_t i) {
-    // Exact for |i| < 2^64: the significand has 64 bits.
-    return ExtendedReal(static_cast<long double>(i));
-  }
+  // Exact: every double, and every integer of magnitude up to 2^63, fits in
+  // the 64-bit significand.
+  static ExtendedReal Widen(double d);
+  static ExtendedReal FromInteger(int64_t i);
 
-  bool SignBit() const { return (Bits().SignExponent & 0x8000) != 0; }
-  bool IsNaN() const { return __builtin_isnan(v_); }
-  bool IsInfinite() const { return __builtin_isinf(v_); }
-  bool IsFinite() const { return __builtin_isfinite(v_); }
+  bool SignBit() const { return (bits_.SignExponent & 0x8000) != 0; }
+  bool IsFinite() const { return BiasedExponent() != ExtendedExponentMax; }
+  bool IsInfinite() const { return !IsFinite() && (bits_.Significand << 1) == 0; }
+  bool IsNaN() const { return !IsFinite() && (bits_.Significand << 1) != 0; }
   // The exponent field minus the bias (for zero and subnormals: -16383).
-  int UnbiasedExponent() const { return (Bits().SignExponent & 0x7FFF) - ExtendedExponentBias; }
+  int UnbiasedExponent() const { return BiasedExponent() - ExtendedExponentBias; }
 
   // The checked operations, out of line so that a fault is placed at the
   // statement that called the operation (their return address).
@@ -70,22 +52,29 @@ class ExtendedReal {
   // Rounds a value in [0, 2^63) to the nearest whole number, ties to even.
   friend uint64_t RoundToWhole(ExtendedReal a);
 
-  // Exact operations: no rounding, no fault.
-  friend ExtendedReal operator-(ExtendedReal a) { return ExtendedReal(-a.v_); }
-  friend ExtendedReal Magnitude(ExtendedReal a) { return a.SignBit() ? -a : a; }
-  friend bool operator==(ExtendedReal a, ExtendedReal b) { return a.v_ == b.v_; }
-  friend bool operator<(ExtendedReal a, ExtendedReal b) { return a.v_ < b.v_; }
-  friend bool operator>=(ExtendedReal a, ExtendedReal b) { return a.v_ >= b.v_; }
+  // Comparisons: +0 equals -0, and a NaN compares false with everything.
+  friend bool operator==(ExtendedReal a, ExtendedReal b);
+  friend bool operator<(ExtendedReal a, ExtendedReal b);
+  friend bool operator>=(ExtendedReal a, ExtendedReal b);
+
+  // Exact: only the sign bit changes.
+  friend ExtendedReal operator-(ExtendedReal a) {
+    a.bits_.SignExponent ^= 0x8000;
+    return a;
+  }
+  friend ExtendedReal Magnitude(ExtendedReal a) {
+    a.bits_.SignExponent &= 0x7FFF;
+    return a;
+  }
 
  private:
-  explicit ExtendedReal(long double v) : v_(v) {}
-  friend struct ExtendedAccess;
+  int BiasedExponent() const { return bits_.SignExponent & 0x7FFF; }
 
-  long double v_ = 0.0L;
+  ExtendedBits bits_{0, 0};
 };
 
 // Puts the arithmetic environment in place for the run: 64-bit significand
-// precision and round to nearest even. Exceptions stay masked in hardware:
-// the checked operations detect the faults themselves, from their operands
-// and results, which works the same on every platform.
+// precision and round to nearest even, with every hardware exception masked
+// (the checked operations detect the faults themselves). The software
+// implementation needs nothing.
 void PrepareArithmetic();

@@ -13,5 +13,5 @@ void RaiseFailureAt(FailureKind kind, int32_t detail, const void* returnAddress)
 }
 
 void RaiseFailure(FailureKind kind, int32_t detail) {
-  RaiseFailureAt(kind, detail, __builtin_extract_return_addr(__builtin_return_address(0)));
+  RaiseFailureAt(kind, detail, MNK_RETURN_ADDRESS());
 }

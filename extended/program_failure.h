@@ -18,6 +18,10 @@ struct ProgramFailure {
   uint32_t Place;  // where it arose, as an offset from the executable's load address
 };
 
+// The return address of the current function: inside an out-of-line
+// operation, the place in its caller where a fault belongs.
+#define MNK_RETURN_ADDRESS() __builtin_extract_return_addr(__builtin_return_address(0))
+
 // Throws a ProgramFailure placed at `returnAddress`, the address just after
 // the call of the failing statement or operation. The place recorded is one
 // byte back, inside that call instruction, so that it maps to the call's

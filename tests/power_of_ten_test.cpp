@@ -4,10 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
-// The reference: the C library's correctly rounded reading of "1e<k>".
+#if __LDBL_MANT_DIG__ == 64
+// The reference: the C library's correctly rounded reading of "1e<k>" into
+// the 80-bit long double, where the platform has it.
 ExtendedReal Reference(int k) {
   char text[16];
   std::snprintf(text, sizeof text, "1e%d", k);
@@ -34,6 +37,8 @@ TEST(PowerOfTen, EveryTableEntryIsTheNearestExtendedValue) {
   for (int k = 512; k < 5120; k += 512)
     ExpectSameBits(ScaleByPowerOfTen(ExtendedReal::FromInteger(1), k), Reference(k), k);
 }
+
+#endif
 
 TEST(PowerOfTen, ScalingRoundsAfterEachFactor) {
   const ExtendedReal one = ExtendedReal::FromInteger(1);
