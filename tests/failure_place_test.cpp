@@ -17,7 +17,8 @@ std::string PlaceOf(const std::string& out) {
 
 // "file:line" for an address of the executable, by addr2line.
 std::string SourceLineOf(const std::string& place) {
-  const std::string command = "addr2line -e '" + std::string(MNK_BINARY) + "' 0x" + place;
+  const std::string command =
+      std::string(MNK_ADDR2LINE) + " -e '" + std::string(MNK_BINARY) + "' 0x" + place;
   std::FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return "";
   char line[512] = {};

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -61,8 +62,7 @@ ProgramRun RunProgram(const std::string& path, const std::string& input, StdinMo
     }
     ::dup2(errPipe[1], 2);
     for (int fd = 3; fd < 64; ++fd) ::close(fd);
-    ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
+    ExecProgram(path);
   }
   ::close(inputFd);
   ::close(outPipe[1]);
@@ -92,6 +92,26 @@ bool MatchesWithPlace(const std::string& actual, const std::string& expected) {
     }
   }
   return true;
+}
+
+void ExecProgram(const std::string& path) {
+  // The emulator's words (none in a native build), separated by spaces, then
+  // the program.
+  static std::string words = MNK_EMULATOR;
+  std::vector<char*> argv;
+  for (size_t start = 0; start < words.size();) {
+    const size_t space = words.find(' ', start);
+    const size_t end = space == std::string::npos ? words.size() : space;
+    if (end < words.size()) words[end] = '\0';
+    if (end > start) argv.push_back(&words[start]);
+    start = end + 1;
+  }
+  static std::string program;
+  program = path;
+  argv.push_back(program.data());
+  argv.push_back(nullptr);
+  ::execvp(argv[0], argv.data());
+  ::_exit(127);
 }
 
 std::string ReadFile(const std::string& path) {

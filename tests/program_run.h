@@ -20,3 +20,7 @@ ProgramRun RunProgram(const std::string& path, const std::string& input,
 bool MatchesWithPlace(const std::string& actual, const std::string& expected);
 
 std::string ReadFile(const std::string& path);
+
+// Replaces the calling (child) process by `path`, through the emulator the
+// build runs its programs with, if any; exits with 127 when that fails.
+[[noreturn]] void ExecProgram(const std::string& path);

@@ -24,6 +24,8 @@
 #include <string>
 #include <thread>
 
+#include "program_run.h"
+
 #ifndef MNK_BINARY
 #error "MNK_BINARY must name the mnk executable"
 #endif
@@ -66,8 +68,7 @@ class TerminalSession : public ::testing::Test {
       ::dup2(slave, 1);
       ::dup2(slave, 2);
       if (slave > 2) ::close(slave);
-      ::execl(MNK_BINARY, MNK_BINARY, static_cast<char*>(nullptr));
-      ::_exit(127);
+      ExecProgram(MNK_BINARY);
     }
     ::close(slave);  // so that the master sees EIO once the child has gone
   }
