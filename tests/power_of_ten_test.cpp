@@ -8,6 +8,11 @@
 
 namespace {
 
+void ExpectSameBits(ExtendedReal a, ExtendedReal b, int k) {
+  EXPECT_EQ(a.Bits().SignExponent, b.Bits().SignExponent) << "10^" << k;
+  EXPECT_EQ(a.Bits().Significand, b.Bits().Significand) << "10^" << k;
+}
+
 #if __LDBL_MANT_DIG__ == 64
 // The reference: the C library's correctly rounded reading of "1e<k>" into
 // the 80-bit long double, where the platform has it.
@@ -21,11 +26,6 @@ ExtendedReal Reference(int k) {
   std::memcpy(&bits.Significand, raw, 8);
   std::memcpy(&bits.SignExponent, raw + 8, 2);
   return ExtendedReal::FromBits(bits);
-}
-
-void ExpectSameBits(ExtendedReal a, ExtendedReal b, int k) {
-  EXPECT_EQ(a.Bits().SignExponent, b.Bits().SignExponent) << "10^" << k;
-  EXPECT_EQ(a.Bits().Significand, b.Bits().Significand) << "10^" << k;
 }
 
 TEST(PowerOfTen, EveryTableEntryIsTheNearestExtendedValue) {
