@@ -110,6 +110,17 @@ TEST(EndToEnd, FailureReports) {
   }
 }
 
+TEST(EndToEnd, ExamplesPrintTheirExpectedOutput) {
+  for (const char* name : {"typical-crlf", "typical-lf", "degree-2", "repeated-abscissa"}) {
+    const std::string base = std::string(MNK_EXAMPLE_DIR) + "/" + name;
+    const std::string expected = ReadFile(base + ".out");
+    ASSERT_FALSE(expected.empty()) << name;
+    const ProgramRun run = RunMnk(ReadFile(base + ".in"));
+    EXPECT_TRUE(MatchesWithPlace(run.out, expected)) << name << "\n" << run.out;
+    EXPECT_EQ(run.status, expected.find("Exception ") == std::string::npos ? 0 : 1) << name;
+  }
+}
+
 class Vectors : public ::testing::TestWithParam<int> {};
 
 TEST_P(Vectors, OutputAndStatusMatch) {
