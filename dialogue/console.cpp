@@ -81,6 +81,5 @@ void Console::CheckIo() {
   if (IoStatus == 0) return;
   const int32_t code = IoStatus;
   IoStatus = 0;
-  RaiseFailureAt(FailureKind::InOut, code,
-                 MNK_RETURN_ADDRESS());
+  RaiseFailureAt(FailureKind::InOut, code, MNK_RETURN_ADDRESS());
 }
