@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "extended/soft_extended.h"
+#include "extended/x87_bits.h"
 
 namespace {
 
@@ -123,21 +124,11 @@ BENCHMARK(SoftRoundToWhole)->Name("Soft/RoundToWhole");
 #if defined(__x86_64__)
 
 long double Hw(ExtendedBits b) {
-  unsigned char raw[sizeof(long double)] = {};
-  std::memcpy(raw, &b.Significand, 8);
-  std::memcpy(raw + 8, &b.SignExponent, 2);
-  long double v;
-  std::memcpy(&v, raw, sizeof v);
-  return v;
+  return ToX87(b);
 }
 
 ExtendedBits Bits(long double v) {
-  unsigned char raw[sizeof(long double)];
-  std::memcpy(raw, &v, sizeof v);
-  ExtendedBits b;
-  std::memcpy(&b.Significand, raw, 8);
-  std::memcpy(&b.SignExponent, raw + 8, 2);
-  return b;
+  return FromX87(v);
 }
 
 enum class Operation { Add, Subtract, Multiply, Divide };

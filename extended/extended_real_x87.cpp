@@ -1,30 +1,19 @@
 // The checked operations on the x87 hardware type: long double is the 80-bit
 // format itself, so each operation is one instruction, rounded by the FPU.
 #include <cfenv>
-#include <cstring>
 
 #include "extended/extended_real.h"
 #include "extended/platform.h"
+#include "extended/x87_bits.h"
 
 namespace {
 
 long double Hw(ExtendedReal a) {
-  const ExtendedBits bits = a.Bits();
-  unsigned char raw[sizeof(long double)] = {};
-  std::memcpy(raw, &bits.Significand, 8);
-  std::memcpy(raw + 8, &bits.SignExponent, 2);
-  long double v;
-  std::memcpy(&v, raw, sizeof v);
-  return v;
+  return ToX87(a.Bits());
 }
 
 ExtendedReal Ext(long double v) {
-  unsigned char raw[sizeof(long double)];
-  std::memcpy(raw, &v, sizeof v);
-  ExtendedBits bits;
-  std::memcpy(&bits.Significand, raw, 8);
-  std::memcpy(&bits.SignExponent, raw + 8, 2);
-  return ExtendedReal::FromBits(bits);
+  return ExtendedReal::FromBits(FromX87(v));
 }
 
 // A result computed from finite operands: NaN means an invalid operation, an

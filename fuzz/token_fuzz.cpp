@@ -17,6 +17,7 @@
 #include <string>
 
 #include "dialogue/number_tokens.h"
+#include "extended/x87_bits.h"
 #include "fuzz/finding.h"
 #include "tests/memory_streams.h"
 
@@ -62,13 +63,7 @@ void CheckWhole(const std::string& token, bool accepted, int32_t value) {
 // --- real numbers ---
 
 long double ToLongDouble(ExtendedReal x) {
-  const ExtendedBits bits = x.Bits();
-  unsigned char raw[sizeof(long double)] = {};
-  std::memcpy(raw, &bits.Significand, 8);
-  std::memcpy(raw + 8, &bits.SignExponent, 2);
-  long double r;
-  std::memcpy(&r, raw, sizeof r);
-  return r;
+  return ToX87(x.Bits());
 }
 
 // The ten bytes of the format, sign of zero included.

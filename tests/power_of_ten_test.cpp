@@ -4,7 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+#include "extended/x87_bits.h"
 
 namespace {
 
@@ -19,13 +20,7 @@ void ExpectSameBits(ExtendedReal a, ExtendedReal b, int k) {
 ExtendedReal Reference(int k) {
   char text[16];
   std::snprintf(text, sizeof text, "1e%d", k);
-  const long double v = std::strtold(text, nullptr);
-  unsigned char raw[sizeof v];
-  std::memcpy(raw, &v, sizeof v);
-  ExtendedBits bits;
-  std::memcpy(&bits.Significand, raw, 8);
-  std::memcpy(&bits.SignExponent, raw + 8, 2);
-  return ExtendedReal::FromBits(bits);
+  return ExtendedReal::FromBits(FromX87(std::strtold(text, nullptr)));
 }
 
 TEST(PowerOfTen, EveryTableEntryIsTheNearestExtendedValue) {

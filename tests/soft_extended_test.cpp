@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "extended/x87_bits.h"
+
 namespace {
 
 using soft::Faults;
@@ -41,21 +43,11 @@ bool FpuIsInReferenceMode() {
 }
 
 long double ToHardware(ExtendedBits b) {
-  unsigned char raw[sizeof(long double)] = {};
-  std::memcpy(raw, &b.Significand, 8);
-  std::memcpy(raw + 8, &b.SignExponent, 2);
-  long double v;
-  std::memcpy(&v, raw, sizeof v);
-  return v;
+  return ToX87(b);
 }
 
 ExtendedBits FromHardware(long double v) {
-  unsigned char raw[sizeof(long double)];
-  std::memcpy(raw, &v, sizeof v);
-  ExtendedBits b;
-  std::memcpy(&b.Significand, raw, 8);
-  std::memcpy(&b.SignExponent, raw + 8, 2);
-  return b;
+  return FromX87(v);
 }
 
 // Keeps the compiler from moving memory accesses, and the arithmetic feeding

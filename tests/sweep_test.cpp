@@ -25,6 +25,7 @@
 #include "dialogue/render.h"
 #include "extended/extended_real.h"
 #include "extended/program_failure.h"
+#include "extended/x87_bits.h"
 
 namespace {
 
@@ -51,13 +52,7 @@ std::string Describe(double d) {
 // The long double an ExtendedReal holds, through its raw fields (the platform
 // checks guarantee that long double is this very format).
 long double Native(ExtendedReal v) {
-  const ExtendedBits bits = v.Bits();
-  unsigned char raw[sizeof(long double)] = {};
-  std::memcpy(raw, &bits.Significand, 8);
-  std::memcpy(raw + 8, &bits.SignExponent, 2);
-  long double r;
-  std::memcpy(&r, raw, sizeof r);
-  return r;
+  return ToX87(v.Bits());
 }
 
 bool SameBits(long double a, ExtendedReal b) {
