@@ -17,7 +17,7 @@ const std::string TypicalOutput =
 
 FitWorkspace Workspace;
 
-// Runs the dialogue; returns the failure it raised, if any.
+// Runs the dialogue on `console`; true, with the failure, when one ended it.
 bool RunAndCatch(Console& console, ProgramFailure& failure) {
   try {
     RunDialogue(console, Workspace);
@@ -28,38 +28,44 @@ bool RunAndCatch(Console& console, ProgramFailure& failure) {
   }
 }
 
+// One run of the dialogue on `input` (delivered in reads of at most `chunk`
+// bytes), written to `out`.
+struct DialogueRun {
+  explicit DialogueRun(std::string input, MemorySink sink = MemorySink(),
+                       size_t chunk = Console::BlockSize)
+      : in(std::move(input), chunk), out(std::move(sink)), console(in, out) {
+    failed = RunAndCatch(console, failure);
+  }
+  MemorySource in;
+  MemorySink out;
+  Console console;
+  bool failed = false;
+  ProgramFailure failure{};
+};
+
 TEST(Dialogue, OtherSinksGetTheShortOutputOnceAtTheEnd) {
-  MemorySource in(Typical);
-  MemorySink out(SinkKind::Other);
-  Console console(in, out);
-  ProgramFailure failure;
-  ASSERT_FALSE(RunAndCatch(console, failure));
-  EXPECT_EQ(out.text, TypicalOutput);
+  const DialogueRun run(Typical, MemorySink(SinkKind::Other));
+  ASSERT_FALSE(run.failed);
+  EXPECT_EQ(run.out.text, TypicalOutput);
   const std::vector<size_t> once = {119};  // less than a block: written at the end of the run
-  EXPECT_EQ(out.writes, once);
+  EXPECT_EQ(run.out.writes, once);
 }
 
 TEST(Dialogue, LongReportIsWrittenInBlocks) {
-  MemorySource in("6\n0 1\n1 2\n2 3\n3 4\n4 5\n5 6\n5\n");
-  MemorySink out(SinkKind::Other);
-  Console console(in, out);
-  ProgramFailure failure;
-  ASSERT_FALSE(RunAndCatch(console, failure));
+  const DialogueRun run("6\n0 1\n1 2\n2 3\n3 4\n4 5\n5 6\n5\n", MemorySink(SinkKind::Other));
+  ASSERT_FALSE(run.failed);
   // 77 bytes of prompts and six lines of 21: 203 bytes, a full block and the rest.
   const std::vector<size_t> blocks = {128, 75};
-  EXPECT_EQ(out.writes, blocks);
-  EXPECT_EQ(out.text.substr(77, 21), "a 0=     1.00000000\r\n");
+  EXPECT_EQ(run.out.writes, blocks);
+  EXPECT_EQ(run.out.text.substr(77, 21), "a 0=     1.00000000\r\n");
 }
 
 TEST(Dialogue, CharacterDeviceGetsEachLineAtItsEnd) {
-  MemorySource in(Typical);
-  MemorySink out(SinkKind::CharacterDevice);
-  Console console(in, out);
-  ProgramFailure failure;
-  ASSERT_FALSE(RunAndCatch(console, failure));
-  EXPECT_EQ(out.text, TypicalOutput);
+  const DialogueRun run(Typical, MemorySink(SinkKind::CharacterDevice));
+  ASSERT_FALSE(run.failed);
+  EXPECT_EQ(run.out.text, TypicalOutput);
   const std::vector<size_t> lines = {31, 20, 26, 21, 21};
-  EXPECT_EQ(out.writes, lines);
+  EXPECT_EQ(run.out.writes, lines);
 }
 
 // A source that notes how much output had been written when it was first read.
@@ -91,16 +97,13 @@ TEST(Dialogue, EachPromptIsOutBeforeItsAnswerIsRead) {
 
 TEST(Dialogue, MalformedAbscissaStillReadsTheOrdinateAndItsLine) {
   const std::string input = "1\r\n1,5\r\n7 rest\r\nNEXT";
-  MemorySource in(input, 1);
-  MemorySink out;
-  Console console(in, out);
-  ProgramFailure failure;
-  ASSERT_TRUE(RunAndCatch(console, failure));
-  EXPECT_EQ(failure.Kind, FailureKind::InOut);
-  EXPECT_EQ(failure.Detail, 106);
-  EXPECT_EQ(in.Consumed(), input.size() - 4);  // up to and including "7 rest\r\n"
+  const DialogueRun run(input, MemorySink(), 1);
+  ASSERT_TRUE(run.failed);
+  EXPECT_EQ(run.failure.Kind, FailureKind::InOut);
+  EXPECT_EQ(run.failure.Detail, 106);
+  EXPECT_EQ(run.in.Consumed(), input.size() - 4);  // up to and including "7 rest\r\n"
   EXPECT_EQ(Workspace.PointY[1], 7.0);
-  EXPECT_EQ(console.IoStatus, 0);  // CheckIo took the code
+  EXPECT_EQ(run.console.IoStatus, 0);  // CheckIo took the code
 }
 
 struct RefusalCase {
@@ -118,54 +121,42 @@ TEST(Dialogue, LimitsAreRefusedAfterTheirStatement) {
        "Vvedite kol-vo tochek grafika\r\nVvedite pari x i y\r\nVvedite stepenb polinoma\r\n"},
   };
   for (const RefusalCase& c : cases) {
-    MemorySource in(c.input);
-    MemorySink out(SinkKind::CharacterDevice);
-    Console console(in, out);
-    ProgramFailure failure;
-    ASSERT_TRUE(RunAndCatch(console, failure)) << c.input;
-    EXPECT_EQ(out.text, c.written) << c.input;
-    EXPECT_EQ(failure.Kind, c.kind) << c.input;
-    EXPECT_EQ(failure.Detail, c.detail) << c.input;
+    const DialogueRun run(c.input, MemorySink(SinkKind::CharacterDevice));
+    ASSERT_TRUE(run.failed) << c.input;
+    EXPECT_EQ(run.out.text, c.written) << c.input;
+    EXPECT_EQ(run.failure.Kind, c.kind) << c.input;
+    EXPECT_EQ(run.failure.Detail, c.detail) << c.input;
   }
   // 50 points and degree 5 are accepted.
   std::string input = "50\n";
   for (int p = 0; p < 50; ++p) input += std::to_string(p) + " " + std::to_string(p % 7) + "\n";
-  MemorySource in(input + "5\n");
-  MemorySink out;
-  Console console(in, out);
-  ProgramFailure failure;
-  EXPECT_FALSE(RunAndCatch(console, failure));
+  const DialogueRun run(input + "5\n");
+  EXPECT_FALSE(run.failed);
   EXPECT_EQ(Workspace.PointX[50], 49.0);
 }
 
-TEST(Dialogue, FailedWriteIsRaisedByTheNextCheck) {
-  MemorySource in(Typical);
-  MemorySink out(SinkKind::CharacterDevice, 101);
-  Console console(in, out);
-  ProgramFailure failure;
-  ASSERT_TRUE(RunAndCatch(console, failure));
-  EXPECT_EQ(failure.Kind, FailureKind::InOut);
-  EXPECT_EQ(failure.Detail, 101);
-  EXPECT_EQ(in.Reads(), 0);  // raised after the first prompt, before any read
-}
+struct WriteFailureCase {
+  const char* name;
+  SinkKind kind;
+  int32_t failWith;  // what the sink's writes return; 0 for an unusable sink
+  int32_t detail;    // the I/O code raised
+  bool beforeInput;  // raised after the first prompt, before any read
+};
 
-TEST(Dialogue, FailedWriteAtTheEndOfTheRunIsAFailure) {
-  MemorySource in(Typical);
-  MemorySink out(SinkKind::Other, 32);  // the block is written only at the end
-  Console console(in, out);
-  ProgramFailure failure;
-  ASSERT_TRUE(RunAndCatch(console, failure));
-  EXPECT_EQ(failure.Detail, 32);
-}
-
-TEST(Dialogue, UnusableOutputIsCode105AtTheFirstPrompt) {
-  MemorySource in(Typical);
-  MemorySink out(SinkKind::Unusable);
-  Console console(in, out);
-  ProgramFailure failure;
-  ASSERT_TRUE(RunAndCatch(console, failure));
-  EXPECT_EQ(failure.Detail, 105);
-  EXPECT_EQ(in.Reads(), 0);
+TEST(Dialogue, OutputFailuresAreRaisedByTheNextCheck) {
+  const WriteFailureCase cases[] = {
+      {"a failed line write", SinkKind::CharacterDevice, 101, 101, true},
+      // The block is written only at the end of the run.
+      {"a failed write at the end of the run", SinkKind::Other, 32, 32, false},
+      {"output not open at its first use", SinkKind::Unusable, 0, 105, true},
+  };
+  for (const WriteFailureCase& c : cases) {
+    const DialogueRun run(Typical, MemorySink(c.kind, c.failWith));
+    ASSERT_TRUE(run.failed) << c.name;
+    EXPECT_EQ(run.failure.Kind, FailureKind::InOut) << c.name;
+    EXPECT_EQ(run.failure.Detail, c.detail) << c.name;
+    EXPECT_EQ(run.in.Reads() == 0, c.beforeInput) << c.name;
+  }
 }
 
 }  // namespace
