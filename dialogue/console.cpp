@@ -19,8 +19,12 @@ int Console::Peek() {
   return byte == EndOfFileByte ? EndOfInput : byte;
 }
 
-void Console::SkipBlanks() {
-  for (int c = Peek(); c != EndOfInput && c <= 32; c = Peek()) Consume();
+bool Console::SkipBlanks() {
+  for (int c = Peek(); c != EndOfInput; c = Peek()) {
+    if (c > 32) return true;
+    Consume();
+  }
+  return false;
 }
 
 void Console::ReadToken(Token& token, size_t limit) {

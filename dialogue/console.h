@@ -52,8 +52,10 @@ class Console {
   // input and is never consumed, so it stays end of input.
   int Peek();
   void Consume() { ++inPos_; }
-  // Skips every byte of 32 or less (line ends included) up to end of input.
-  void SkipBlanks();
+  // Skips every byte of 32 or less (line ends included). True when a byte
+  // above 32 follows; false at end of input, which it has met once: a number
+  // read then returns at once, so that one Ctrl-D at a terminal answers it.
+  bool SkipBlanks();
   // After SkipBlanks: the run of bytes above 32 that follows, at most `limit`
   // bytes; the byte that ends it stays unread. Empty at end of input.
   void ReadToken(Token& token, size_t limit);

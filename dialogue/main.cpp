@@ -28,8 +28,10 @@ const char* ModuleName(const char* argv0) {
 }  // namespace
 
 int main(int, char** argv) {
-  // A reader that has gone must become a write error, not a signal.
+  // A reader that has gone, or a file-size limit that a write crosses, must
+  // become a write error (EPIPE, EFBIG) and so a report, not a signal.
   ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
   FileSource in(0);
   FileSink out(1);
   FileSink err(2);

@@ -138,10 +138,9 @@ bool ParseRealNumber(const uint8_t* bytes, size_t length, ExtendedReal& value) {
 }
 
 int32_t ReadWholeNumber(Console& console) {
-  console.SkipBlanks();
+  if (!console.SkipBlanks()) return 0;  // end of input, met once: no second refill
   Token token;
   console.ReadToken(token, WholeTokenLimit);
-  if (token.Length == 0) return 0;  // end of input
   int32_t value = 0;
   if (!ParseWholeNumber(token.Bytes, token.Length, value)) {
     console.IoStatus = InvalidNumericInput;
@@ -151,10 +150,9 @@ int32_t ReadWholeNumber(Console& console) {
 }
 
 ExtendedReal ReadRealNumber(Console& console) {
-  console.SkipBlanks();
+  if (!console.SkipBlanks()) return ExtendedReal();  // end of input, met once
   Token token;
   console.ReadToken(token, RealTokenLimit);
-  if (token.Length == 0) return ExtendedReal();  // end of input
   ExtendedReal value;
   if (!ParseRealNumber(token.Bytes, token.Length, value)) {
     console.IoStatus = InvalidNumericInput;

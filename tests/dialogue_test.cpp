@@ -135,27 +135,99 @@ TEST(Dialogue, LimitsAreRefusedAfterTheirStatement) {
   EXPECT_EQ(Workspace.PointX[50], 49.0);
 }
 
+// One run of the dialogue on input delivered a piece per read (see
+// ScriptedSource), written to `out`.
+struct ScriptedRun {
+  explicit ScriptedRun(std::vector<std::string> pieces, MemorySink sink = MemorySink())
+      : in(std::move(pieces)), out(std::move(sink)), console(in, out) {
+    failed = RunAndCatch(console, failure);
+  }
+  ScriptedSource in;
+  MemorySink out;
+  Console console;
+  bool failed = false;
+  ProgramFailure failure{};
+};
+
+const std::string Prompts =
+    "Vvedite kol-vo tochek grafika\r\nVvedite pari x i y\r\nVvedite stepenb polinoma\r\n";
+
+struct EndOfInputCase {
+  const char* name;
+  std::vector<std::string> pieces;  // "" is a read that brings nothing
+  int pointCount;
+  std::string output;
+  bool failsInvalidOp;  // else it ends normally
+  int reads;            // reads of the input the whole run made
+};
+
+// Each end of input answers one read: a number read that meets it returns 0
+// without refilling again, so one Ctrl-D at a terminal ends one read.
+TEST(Dialogue, EachEndOfInputAnswersOneRead) {
+  const EndOfInputCase cases[] = {
+      // Count and its line, degree and its line: four reads, then 0 / 0.
+      {"four ends of input", {"", "", "", ""}, 0, Prompts, true, 4},
+      // The count's read meets the end; the line read next is its skipped rest.
+      {"end of input, then 1 and 0", {"", "1\r\n", "0\r\n"}, 0, Prompts, true, 3},
+      // The degree's read and its line take one end each; the final wait a third.
+      {"a point, then ends of input",
+       {"1\r\n", "3 4\r\n", "", ""},
+       1,
+       Prompts + "a 0=     4.00000000\r\n",
+       false,
+       5},
+      // A broken pipe at the first read reads as no bytes: the count is 0.
+      {"broken pipe at the first read", {"", "1\r\n"}, 0, Prompts, true, 4},
+  };
+  for (const EndOfInputCase& c : cases) {
+    const ScriptedRun run(c.pieces, MemorySink(SinkKind::CharacterDevice));
+    EXPECT_EQ(run.failed, c.failsInvalidOp) << c.name;
+    if (c.failsInvalidOp) {
+      EXPECT_EQ(run.failure.Kind, FailureKind::InvalidOp) << c.name;
+    }
+    EXPECT_EQ(run.out.text, c.output) << c.name;
+    EXPECT_EQ(run.in.Reads(), c.reads) << c.name;
+    EXPECT_EQ(Workspace.PointCount, c.pointCount) << c.name;
+  }
+}
+
 struct WriteFailureCase {
   const char* name;
+  std::vector<std::string> lines;  // the input, a line per read as a terminal gives it
   SinkKind kind;
-  int32_t failWith;  // what the sink's writes return; 0 for an unusable sink
+  int32_t failWith;  // what the failing writes return; 0 for an unusable sink
+  int failFrom;      // the first write that fails
   int32_t detail;    // the I/O code raised
-  bool beforeInput;  // raised after the first prompt, before any read
+  int reads;         // reads of the input made before the failure was raised
+  std::string written;
 };
 
 TEST(Dialogue, OutputFailuresAreRaisedByTheNextCheck) {
+  const std::vector<std::string> typical = {"3\r\n",   "0 1\r\n", "1 3\r\n",
+                                            "2 5\r\n", "1\r\n",   "\r\n"};
+  const std::vector<std::string> sixLines = {"6\r\n",   "0 1\r\n", "1 2\r\n", "2 3\r\n", "3 4\r\n",
+                                             "4 5\r\n", "5 6\r\n", "5\r\n",   "\r\n"};
+  const std::vector<std::string> badPoint = {"1\r\n", "1,5 2\r\n", "0\r\n", "\r\n"};
   const WriteFailureCase cases[] = {
-      {"a failed line write", SinkKind::CharacterDevice, 101, 101, true},
-      // The block is written only at the end of the run.
-      {"a failed write at the end of the run", SinkKind::Other, 32, 32, false},
-      {"output not open at its first use", SinkKind::Unusable, 0, 105, true},
+      {"a failed line write", typical, SinkKind::CharacterDevice, 101, 1, 101, 0, ""},
+      // The block is written only at the end of the run, after the final wait.
+      {"a failed write at the end of the run", typical, SinkKind::Other, 32, 1, 32, 6, ""},
+      {"output not open at its first use", typical, SinkKind::Unusable, 0, 1, 105, 0, ""},
+      // 77 bytes of prompts and 21 a line: the first block fills in the third
+      // report line, whose statement raises it, so the final line is never waited for.
+      {"first block write, in the third report line", sixLines, SinkKind::Other, 28, 1, 28, 8, ""},
+      // Raised right after the second prompt with the sink's code, before the
+      // malformed point is read.
+      {"the second prompt's write", badPoint, SinkKind::CharacterDevice, 28, 2, 28, 1,
+       "Vvedite kol-vo tochek grafika\r\n"},
   };
   for (const WriteFailureCase& c : cases) {
-    const DialogueRun run(Typical, MemorySink(c.kind, c.failWith));
+    const ScriptedRun run(c.lines, MemorySink(c.kind, c.failWith, c.failFrom));
     ASSERT_TRUE(run.failed) << c.name;
     EXPECT_EQ(run.failure.Kind, FailureKind::InOut) << c.name;
     EXPECT_EQ(run.failure.Detail, c.detail) << c.name;
-    EXPECT_EQ(run.in.Reads() == 0, c.beforeInput) << c.name;
+    EXPECT_EQ(run.in.Reads(), c.reads) << c.name;
+    EXPECT_EQ(run.out.text, c.written) << c.name;
   }
 }
 

@@ -42,6 +42,12 @@ TEST(EndToEnd, Dialogues) {
        Prompts + "a 0=     0.80000000\r\na 1=     1.32857143\r\na 2=    -0.07142857\r\n", 0},
       {"0x1A ends the input", "1\r\n5 7\r\n0\x1a\r\n9\r\n", Prompts + "a 0=     7.00000000\r\n", 0},
       {"count 0: no points, degree -1", "0\r\n-1\r\n", Prompts, 0},
+      // Real tokens of exactly 64 bytes: the 64th byte still belongs to the token.
+      {"64-byte abscissa ending in its last digit",
+       "1\r\n1." + std::string(61, '0') + "5 8\r\n0\r\n\r\n", Prompts + "a 0=     8.00000000\r\n",
+       0},
+      {"64-byte abscissa ending in a zero", "1\r\n1." + std::string(62, '0') + " 8\r\n0\r\n\r\n",
+       Prompts + "a 0=     8.00000000\r\n", 0},
   };
   for (const DialogueCase& c : cases) {
     const ProgramRun run = RunMnk(c.input);
@@ -94,6 +100,13 @@ TEST(EndToEnd, FailureReports) {
        Prompts + Report("ERangeError", "Degree 6 is above the limit of 5"), ""},
       {"standard input closed", "", FirstPrompt + Report("EInOutError", "I/O error 104"), "",
        StdinMode::Closed},
+      {"standard input a directory", "", FirstPrompt + Report("EInOutError", "I/O error 104"), "",
+       StdinMode::Directory},
+      // Not killed by SIGXFSZ: the write beyond the limit fails with EFBIG (27),
+      // and the report, which the file cannot take either, goes to standard error.
+      {"file-size limit crossed by standard output", "3\r\n0 1\r\n1 3\r\n2 5\r\n1\r\n\r\n",
+       (Prompts + TypicalReport).substr(0, FileSizeLimit), Report("EInOutError", "I/O error 27"),
+       StdinMode::Bytes, StdoutMode::LimitedFile},
       {"standard output full", "3\r\n0 1\r\n1 3\r\n2 5\r\n1\r\n", "",
        Report("EInOutError", "Disk full"), StdinMode::Bytes, StdoutMode::Full},
       {"standard output closed", "3\r\n", "", Report("EInOutError", "I/O error 105"),

@@ -32,14 +32,36 @@ class MemorySource final : public ByteSource {
   int reads_ = 0;
 };
 
-// Collects what is written, and the size of every write.
+// Delivers one given piece per read, as a terminal delivers a line or a
+// Ctrl-D: an empty piece is a read that brings no bytes (end of input, which
+// is also how a broken pipe reads), and after the last piece every read does.
+class ScriptedSource final : public ByteSource {
+ public:
+  explicit ScriptedSource(std::vector<std::string> pieces) : pieces_(std::move(pieces)) {}
+  SourceRead Read(uint8_t* into, size_t capacity) override {
+    const size_t at = reads_++;
+    if (at >= pieces_.size()) return {0, 0};
+    const std::string& piece = pieces_[at];
+    const size_t n = std::min(capacity, piece.size());  // the tests' pieces fit a block
+    std::copy_n(piece.data(), n, into);
+    return {n, 0};
+  }
+  int Reads() const { return reads_; }
+
+ private:
+  std::vector<std::string> pieces_;
+  int reads_ = 0;
+};
+
+// Collects what is written, and the size of every write. With `failWith` set,
+// write number `failFrom` (counted from 1) and every later one fail with it.
 class MemorySink final : public ByteSink {
  public:
-  explicit MemorySink(SinkKind kind = SinkKind::Other, int32_t failWith = 0)
-      : kind_(kind), failWith_(failWith) {}
+  explicit MemorySink(SinkKind kind = SinkKind::Other, int32_t failWith = 0, int failFrom = 1)
+      : kind_(kind), failWith_(failWith), failFrom_(failFrom) {}
   SinkKind Kind() override { return kind_; }
   int32_t Write(const uint8_t* bytes, size_t length) override {
-    if (failWith_ != 0) return failWith_;
+    if (failWith_ != 0 && ++attempts_ >= failFrom_) return failWith_;
     text.append(reinterpret_cast<const char*>(bytes), length);
     writes.push_back(length);
     return 0;
@@ -50,4 +72,6 @@ class MemorySink final : public ByteSink {
  private:
   SinkKind kind_;
   int32_t failWith_;
+  int failFrom_;
+  int attempts_ = 0;
 };

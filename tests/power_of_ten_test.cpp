@@ -50,6 +50,31 @@ TEST(PowerOfTen, ScalingRoundsAfterEachFactor) {
   EXPECT_TRUE(ScaleByPowerOfTen(-ExtendedReal(), 0).SignBit());
 }
 
+struct CombinedCase {
+  int n;
+  int u, v, w;  // |n| = u + 32 v + 512 w
+};
+
+TEST(PowerOfTen, CombinedStepsRoundInTheirOrder) {
+  // Both the 32-step and the 512-step non-zero: the value meets 10^u, then
+  // 10^(32 v), then 10^(512 w), each result rounded; division for negative n.
+  const ExtendedReal one = ExtendedReal::FromInteger(1);
+  const ExtendedReal value = ExtendedReal::FromInteger(3);
+  const CombinedCase cases[] = {
+      {2000, 16, 14, 3},
+      {-544, 0, 1, 1},
+      {576, 0, 2, 1},
+      {-3000, 24, 13, 5},
+  };
+  for (const CombinedCase& c : cases) {
+    const ExtendedReal factors[3] = {ScaleByPowerOfTen(one, c.u), ScaleByPowerOfTen(one, 32 * c.v),
+                                     ScaleByPowerOfTen(one, 512 * c.w)};
+    ExtendedReal expected = value;
+    for (const ExtendedReal& f : factors) expected = c.n > 0 ? expected * f : expected / f;
+    ExpectSameBits(ScaleByPowerOfTen(value, c.n), expected, c.n);
+  }
+}
+
 TEST(PowerOfTen, OverflowIsAFaultAndUnderflowIsNot) {
   const ExtendedReal one = ExtendedReal::FromInteger(1);
   try {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,20 +44,32 @@ ProgramRun RunProgram(const std::string& path, const std::string& input, StdinMo
   int outPipe[2], errPipe[2];
   if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) return {};
   if (out == StdoutMode::ReaderGone) ::close(outPipe[0]);
+  char outputPath[] = "/tmp/mnk-output-XXXXXX";
+  const int outputFd = out == StdoutMode::LimitedFile ? ::mkstemp(outputPath) : -1;
+  if (out == StdoutMode::LimitedFile && outputFd < 0) return {};
 
   const pid_t child = ::fork();
   if (child == 0) {
     ::signal(SIGPIPE, SIG_DFL);
-    if (in == StdinMode::Closed)
+    if (in == StdinMode::Closed) {
       ::close(0);
-    else
+    } else if (in == StdinMode::Directory) {
+      const int directory = ::open("/", O_RDONLY | O_DIRECTORY);
+      ::dup2(directory, 0);
+      ::close(directory);
+    } else {
       ::dup2(inputFd, 0);
+    }
     if (out == StdoutMode::Full) {
       const int full = ::open("/dev/full", O_WRONLY);
       ::dup2(full, 1);
       ::close(full);
     } else if (out == StdoutMode::Closed) {
       ::close(1);
+    } else if (out == StdoutMode::LimitedFile) {
+      ::dup2(outputFd, 1);
+      const rlimit limit{FileSizeLimit, FileSizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
     } else {
       ::dup2(outPipe[1], 1);
     }
@@ -66,6 +79,7 @@ ProgramRun RunProgram(const std::string& path, const std::string& input, StdinMo
   }
   ::close(inputFd);
   ::close(outPipe[1]);
+  if (outputFd >= 0) ::unlink(outputPath);
   ::close(errPipe[1]);
   ProgramRun run;
   if (out != StdoutMode::ReaderGone) {
@@ -76,6 +90,11 @@ ProgramRun RunProgram(const std::string& path, const std::string& input, StdinMo
   ::close(errPipe[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
+  if (outputFd >= 0) {
+    ::lseek(outputFd, 0, SEEK_SET);
+    run.out = ReadAll(outputFd);
+    ::close(outputFd);
+  }
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
 }

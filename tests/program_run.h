@@ -9,8 +9,11 @@ struct ProgramRun {
   int status = -1;  // exit status, or 128 + signal number
 };
 
-enum class StdinMode { Bytes, Closed };
-enum class StdoutMode { Pipe, Full, Closed, ReaderGone };
+enum class StdinMode { Bytes, Closed, Directory };
+// LimitedFile: a regular file under a file-size limit of FileSizeLimit bytes;
+// what reaches the file is returned as the output.
+enum class StdoutMode { Pipe, Full, Closed, ReaderGone, LimitedFile };
+inline constexpr long FileSizeLimit = 64;
 
 ProgramRun RunProgram(const std::string& path, const std::string& input,
                       StdinMode in = StdinMode::Bytes, StdoutMode out = StdoutMode::Pipe);

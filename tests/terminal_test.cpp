@@ -192,4 +192,61 @@ TEST_F(TerminalSession, EndOfInputAtTheFinalWaitAlsoEndsTheRun) {
   EXPECT_EQ(output_, kWholeOutput);
 }
 
+// Key sequences typed at once; the terminal's line discipline hands them to
+// the program one line per read, a Ctrl-D on an empty line as a read of no
+// bytes, so each Ctrl-D must answer exactly one read.
+struct KeysCase {
+  const char* name;
+  const char* keys;
+  std::string output;  // everything shown, XXXXXXXX for a failure's place
+  int status;          // the exit status, or -1: still waiting for input
+};
+
+void PrintTo(const KeysCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TerminalKeys : public TerminalSession, public ::testing::WithParamInterface<KeysCase> {};
+
+const std::string kPrompts = std::string(kPointsPrompt) + kPairsPrompt + kDegreePrompt;
+const std::string kInvalidOp =
+    "Exception EInvalidOp in module mnk at XXXXXXXX.\nInvalid floating point operation.\r\n";
+
+TEST_P(TerminalKeys, EachCtrlDAnswersOneRead) {
+  const KeysCase& c = GetParam();
+  ASSERT_TRUE(WaitFor(kPointsPrompt)) << output_;
+  Type(c.keys);
+  if (c.status < 0) {
+    Drain(500ms);
+    EXPECT_EQ(output_, c.output);
+    EXPECT_FALSE(HasExited()) << "mnk must still wait for input";
+    return;
+  }
+  const std::optional<int> status = ExitStatus();
+  ASSERT_TRUE(status.has_value()) << "mnk did not exit within the timeout\n" << output_;
+  ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
+  EXPECT_EQ(WEXITSTATUS(*status), c.status);
+  EXPECT_TRUE(MatchesWithPlace(output_, c.output)) << output_;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, TerminalKeys,
+    ::testing::Values(
+        // The count and the rest of its line take one Ctrl-D each; the degree is awaited.
+        KeysCase{"two Ctrl-D", "\x04\x04", kPrompts, -1},
+        // Count, its line, degree, its line: then 0 / 0 in the solver.
+        KeysCase{"four Ctrl-D", "\x04\x04\x04\x04", kPrompts + kInvalidOp, 1},
+        // The line after the count's Ctrl-D is the count's skipped rest.
+        KeysCase{"Ctrl-D, then 1 and 0",
+                 "\x04"
+                 "1\n"
+                 "0\n",
+                 kPrompts + kInvalidOp, 1},
+        // The degree's read and its line take the two Ctrl-D; the final wait follows.
+        KeysCase{"a point, then two Ctrl-D",
+                 "1\n"
+                 "3 4\n"
+                 "\x04\x04",
+                 kPrompts + "a 0=     4.00000000\r\n", -1}));
+
 }  // namespace
