@@ -7,6 +7,7 @@ constexpr uint8_t CarriageReturn = 13, LineFeed = 10;
 
 bool Console::Refill() {
   const SourceRead got = in_.Read(inBlock_, BlockSize);
+  inputBase_ += inLength_;
   inPos_ = 0;
   inLength_ = got.Count <= BlockSize ? got.Count : BlockSize;
   if (got.Count == 0 && got.IoCode != 0) IoStatus = got.IoCode;
@@ -31,6 +32,7 @@ void Console::ReadToken(Token& token, size_t limit) {
   // Stops at the limit without peeking further: the rest stays unread, and no
   // more input is waited for.
   token.Length = 0;
+  token.Offset = InputOffset();
   while (token.Length < limit) {
     const int c = Peek();
     if (c == EndOfInput || c <= 32) return;

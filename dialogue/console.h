@@ -32,11 +32,13 @@ class ByteSink {
   ~ByteSink() = default;
 };
 
-// A token: a run of bytes above 32, at most 64 of them.
+// A token: a run of bytes above 32, at most 64 of them, and where it starts
+// (bytes of input consumed before it).
 struct Token {
   static constexpr size_t Capacity = 64;
   uint8_t Bytes[Capacity];
   size_t Length;
+  uint64_t Offset;
 };
 
 class Console {
@@ -78,7 +80,16 @@ class Console {
   // I/O failure placed just after the call of CheckIo.
   [[gnu::noinline]] void CheckIo();
 
+  // Bytes of input consumed so far.
+  uint64_t InputOffset() const { return inputBase_ + inPos_; }
+  // Keeps the first malformed token of the run, so that a tool reading the
+  // same input can point at it; the dialogue itself never looks at it.
+  void NoteMalformed(const Token& token) {
+    if (FirstMalformed.Length == 0) FirstMalformed = token;
+  }
+
   int32_t IoStatus = 0;  // the pending console error code, 0 when none
+  Token FirstMalformed{{}, 0, 0};
 
  private:
   bool Refill();
@@ -88,6 +99,7 @@ class Console {
   ByteSink& out_;
   uint8_t inBlock_[BlockSize] = {};
   size_t inPos_ = 0, inLength_ = 0;
+  uint64_t inputBase_ = 0;  // bytes of the blocks before the current one
   uint8_t outBlock_[BlockSize] = {};
   size_t outLength_ = 0;
   bool outStarted_ = false;

@@ -144,6 +144,7 @@ int32_t ReadWholeNumber(Console& console) {
   int32_t value = 0;
   if (!ParseWholeNumber(token.Bytes, token.Length, value)) {
     console.IoStatus = InvalidNumericInput;
+    console.NoteMalformed(token);
     return 0;
   }
   return value;
@@ -156,6 +157,7 @@ ExtendedReal ReadRealNumber(Console& console) {
   ExtendedReal value;
   if (!ParseRealNumber(token.Bytes, token.Length, value)) {
     console.IoStatus = InvalidNumericInput;
+    console.NoteMalformed(token);
     return ExtendedReal();
   }
   return value;

@@ -52,13 +52,13 @@ struct PlaceCase {
 
 TEST(FailurePlace, NamesTheSourceLineOfTheFailingStatement) {
   const PlaceCase cases[] = {
-      {"malformed count: the CheckIo of its statement", "abc\r\n", "dialogue/driver.cpp",
+      {"malformed count: the CheckIo of its statement", "abc\r\n", "dialogue/answers.cpp",
        "w.PointCount = ReadWholeNumber(console);", 2},
-      {"malformed coordinate: the CheckIo of the pair", "1\r\n1,5 2\r\n", "dialogue/driver.cpp",
+      {"malformed coordinate: the CheckIo of the pair", "1\r\n1,5 2\r\n", "dialogue/answers.cpp",
        "w.PointX[p] = RoundToDouble(ReadRealNumber(console));", 3},
-      {"coordinate overflow: the store into PointX", "1\r\n1e400 1\r\n", "dialogue/driver.cpp",
+      {"coordinate overflow: the store into PointX", "1\r\n1e400 1\r\n", "dialogue/answers.cpp",
        "w.PointX[p] = RoundToDouble(ReadRealNumber(console));", 0},
-      {"count refused", "51\r\n", "dialogue/driver.cpp", "FailureKind::PointLimit", 0},
+      {"count refused", "51\r\n", "dialogue/answers.cpp", "FailureKind::PointLimit", 0},
       {"0 / 0: the division of the right-hand side", "2\r\n2 1\r\n2 3\r\n1\r\n",
        "solver/least_squares.cpp", "w.Rhs[i] = RoundToDouble(Wide(w.Rhs[i]) / Wide(pivot));", 0},
       // The statement spans two lines; the rounding call is on the second.
