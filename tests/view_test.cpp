@@ -1,0 +1,250 @@
+// mnk-view's summary: exact rationals back to doubles and decimal text, the
+// correct digits, the exact fit, and whole inputs set against mnk's fit. The
+// expected exact values were worked out apart from the program, in exact
+// rational arithmetic by hand or by a separate script.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "view/accuracy.h"
+#include "view/analysis.h"
+#include "view/exact_fit.h"
+#include "view/rational.h"
+
+namespace {
+
+std::string Hex(double d) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%a", d);
+  return text;
+}
+
+mpq_class Ratio(long n, long d) {
+  mpq_class q(n, d);
+  q.canonicalize();
+  return q;
+}
+
+mpq_class TwoTo(int e) {
+  mpq_class q = 1;
+  if (e >= 0)
+    mpq_mul_2exp(q.get_mpq_t(), q.get_mpq_t(), static_cast<unsigned long>(e));
+  else
+    mpq_div_2exp(q.get_mpq_t(), q.get_mpq_t(), static_cast<unsigned long>(-e));
+  return q;
+}
+
+struct NearestCase {
+  const char* edge;
+  mpq_class value;
+  const char* hex;
+};
+
+TEST(ViewRational, NearestDoubleRoundsOnceTiesToEven) {
+  const NearestCase cases[] = {
+      {"a third", Ratio(1, 3), "0x1.5555555555555p-2"},
+      {"a tenth", Ratio(1, 10), "0x1.999999999999ap-4"},
+      {"negative", Ratio(-2, 3), "-0x1.5555555555555p-1"},
+      {"tie below an even significand", TwoTo(53) + 1, "0x1p+53"},
+      {"tie above an odd significand", TwoTo(53) + 3, "0x1.0000000000002p+53"},
+      {"just above a tie", TwoTo(53) + 1 + TwoTo(-60), "0x1.0000000000001p+53"},
+      {"smallest subnormal", TwoTo(-1074), "0x0.0000000000001p-1022"},
+      {"half the smallest subnormal: tie to zero", TwoTo(-1075), "0x0p+0"},
+      {"three quarters of the smallest subnormal", 3 * TwoTo(-1076), "0x0.0000000000001p-1022"},
+      {"largest double", TwoTo(1024) - TwoTo(971), "0x1.fffffffffffffp+1023"},
+      {"tie past the largest double", TwoTo(1024) - TwoTo(970), "inf"},
+  };
+  for (const NearestCase& c : cases) EXPECT_EQ(Hex(NearestDouble(c.value)), c.hex) << c.edge;
+}
+
+struct TextCase {
+  const char* edge;
+  mpq_class value;
+  const char* text;
+};
+
+TEST(ViewRational, SignificantTextIsCorrectlyRounded) {
+  const TextCase cases[] = {
+      {"a third, of the rational not the double", Ratio(1, 3), "0.33333333333333333"},
+      {"rounds up", Ratio(2, 3), "0.66666666666666667"},
+      {"integer", 123, "123"},
+      {"trailing zeros dropped", Ratio(-5, 2), "-2.5"},
+      {"last fixed form below one", Ratio(1, 10000), "0.0001"},
+      {"exponent form below 1e-4", Ratio(1, 100000), "1e-05"},
+      {"exponent form from 1e17", mpq_class("100000000000000000"), "1e+17"},
+      {"carry into the next power of ten", mpq_class("199999999999999999/2"), "1e+17"},
+      {"tie to even", mpq_class("12345678901234565/10"), "1234567890123456.5"},
+      {"zero", 0, "0"},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(SignificantText(c.value, 17), c.text) << c.edge;
+  EXPECT_EQ(SignificantText(mpq_class("123456789012345675/100000000000000000"), 17),
+            "1.2345678901234568");  // a tie at the 17th digit: 7 is odd, so up
+}
+
+struct DigitsCase {
+  const char* edge;
+  double approx;
+  mpq_class exact;
+  int digits;
+};
+
+TEST(ViewAccuracy, CorrectDigitsFloorTheLogRelativeError) {
+  const DigitsCase cases[] = {
+      {"equal", 0.5, Ratio(1, 2), 17},
+      {"the double nearest a third", 1.0 / 3, Ratio(1, 3), 16},
+      {"relative error exactly 10^-3", 1, Ratio(1000, 999), 3},
+      {"just above 10^-3", 1, Ratio(1000, 999) + TwoTo(-40), 2},
+      {"wrong by more than the value", 3, Ratio(1, 1), 0},
+      {"against an exact zero", 1e-300, 0, 0},
+      {"zero against zero", 0, 0, 17},
+  };
+  for (const DigitsCase& c : cases) EXPECT_EQ(CorrectDigits(c.approx, c.exact), c.digits) << c.edge;
+}
+
+TEST(ViewExactFit, SolvesWithRowExchangesAndFindsSingularity) {
+  // A zero in the first pivot place: only a row exchange solves it.
+  const RationalMatrix a = {{0, 1}, {1, 0}};
+  const auto solution = SolveExact(a, {3, 4});
+  ASSERT_TRUE(solution);
+  EXPECT_EQ((*solution)[0], 4);
+  EXPECT_EQ((*solution)[1], 3);
+  EXPECT_FALSE(SolveExact({{1, 2}, {2, 4}}, {1, 2}));
+  EXPECT_FALSE(Inverse({{1, 2}, {2, 4}}));
+  // [[2, 1], [1, 1]]^-1 = [[1, -1], [-1, 2]]: 1-norms 3 and 3.
+  const auto inverse = Inverse({{2, 1}, {1, 1}});
+  ASSERT_TRUE(inverse);
+  EXPECT_EQ(OneNorm(*inverse), 3);
+  EXPECT_EQ((*inverse)[1][1], 2);
+  // Two points 0 and 2: sums 2, 2, 4 in the matrix.
+  const ExactSystem s = NormalEquations({0, 2}, {1, 5}, 2);
+  EXPECT_EQ(s.Normal[0][0], 2);
+  EXPECT_EQ(s.Normal[0][1], 2);
+  EXPECT_EQ(s.Normal[1][1], 4);
+  EXPECT_EQ(s.Rhs[1], 10);
+}
+
+Summary Of(const std::string& input) {
+  return Summarise(std::vector<uint8_t>(input.begin(), input.end()));
+}
+
+TEST(ViewSummary, PointsOnADyadicPolynomialGiveItExactly) {
+  // y = 1/2 + 3/4 x - 1/8 x^2 at x = -2 .. 3: every value is a short dyadic fraction.
+  const Summary s = Of("6\n-2 -1.5\n-1 -0.375\n0 0.5\n1 1.125\n2 1.5\n3 1.625\n2\n");
+  ASSERT_TRUE(s.Solved);
+  ASSERT_EQ(s.Coefficients.size(), 3u);
+  const double expected[] = {0.5, 0.75, -0.125};
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_TRUE(s.Coefficients[k].IsExact) << k;
+    EXPECT_EQ(s.Coefficients[k].Digits, 17) << k;
+    EXPECT_EQ(Hex(s.Coefficients[k].Exact), Hex(expected[k])) << k;
+    EXPECT_TRUE(s.Coefficients[k].FieldCorrect) << k;
+  }
+  EXPECT_EQ(s.MnkFit->SumOfSquares, 0);
+  EXPECT_EQ(*s.MnkFit->RSquared, 1);
+  EXPECT_FALSE(s.Centred);
+  EXPECT_EQ(s.Verdict,
+            "Every coefficient mnk computes is right to all 17 digits; every printed "
+            "field is right.");
+}
+
+// x = 2000 .. 2010, y = 0.5 t^2 + 3 t + 1 -+ 0.1 with t = x - 2000, degree 3.
+const char LargeAbscissas[] =
+    "11\n2000 0.9\n2001 4.6\n2002 8.9\n2003 14.6\n2004 20.9\n2005 28.6\n2006 36.9\n"
+    "2007 46.6\n2008 56.9\n2009 68.6\n2010 80.9\n3\n\n";
+
+TEST(ViewSummary, LargeAbscissasLoseEveryDigit) {
+  const Summary s = Of(LargeAbscissas);
+  ASSERT_TRUE(s.Solved);
+  ASSERT_EQ(s.Coefficients.size(), 4u);
+  struct Expected {
+    const char* field;
+    const char* exactText;
+    const char* exactHex;
+  };
+  const Expected expected[] = {
+      {"1635349.03346318", "1984630.3265731136", "0x1.e4876539a4babp+20"},
+      {" -1465.03806570", "-1987.6526806522122", "-0x1.f0e9c58511fefp+10"},
+      {"     0.23701411", "0.49766899766876398", "0x1.fd9cf114e1bb7p-2"},
+      {"     0.00004333", "3.8862119082644368e-17", "0x1.66709594fc388p-55"},
+  };
+  for (size_t k = 0; k < 4; ++k) {
+    const CoefficientRow& row = s.Coefficients[k];
+    EXPECT_EQ(row.Field, expected[k].field) << k;
+    EXPECT_EQ(row.ExactText, expected[k].exactText) << k;
+    EXPECT_EQ(Hex(row.Exact), expected[k].exactHex) << k;
+    EXPECT_EQ(row.Digits, 0) << k;
+    EXPECT_FALSE(row.FieldCorrect) << k;
+  }
+  EXPECT_EQ(Hex(*s.Condition), "0x1.6a94ce48b535fp+122");
+  EXPECT_EQ(Hex(s.ExactFit->SumOfSquares), "0x1.abbda49477cf5p-4");
+  ASSERT_TRUE(s.Centred);
+  EXPECT_EQ(s.Centred->Mean, 2005);
+  EXPECT_TRUE(s.Centred->FieldsCorrect);
+  EXPECT_NE(s.Verdict.find("Do not trust this fit"), std::string::npos) << s.Verdict;
+  EXPECT_NE(s.Verdict.find("Centre the abscissas: fit x - 2005 (their mean)"), std::string::npos)
+      << s.Verdict;
+  EXPECT_NE(s.Verdict.find("polynomial in (x - 2005)"), std::string::npos) << s.Verdict;
+}
+
+struct FailureCase {
+  const char* name;
+  std::string input;
+  const char* className;
+  const char* message;
+  const char* explanationPart;
+  int line, column;  // of the malformed token, 0 when there is none
+  const char* token;
+};
+
+TEST(ViewSummary, FailuresOfMnkAreExplained) {
+  const FailureCase cases[] = {
+      {"repeated abscissa: singular", "2\r\n2 1\r\n2 3\r\n1\r\n", "EInvalidOp",
+       "Invalid floating point operation.",
+       "singular (1 distinct abscissa for 2 coefficients), so there is no unique fit", 0, 0, ""},
+      {"no points at all", "", "EInvalidOp", "Invalid floating point operation.",
+       "there are no points", 0, 0, ""},
+      // 2^31 and 2^31 + 1: the rounded sums leave a zero pivot; the exact system is regular.
+      {"zero pivot of a regular system", "2\n2147483648 1\n2147483649 2\n1\n", "EZeroDivide",
+       "Floating point division by zero.",
+       "the exact normal matrix is regular: the zero comes from rounding in mnk's normal "
+       "equations, which it solves without row exchanges. The exact solution is "
+       "a 0 = -2147483647, a 1 = 1",
+       0, 0, ""},
+      {"malformed coordinate, CR LF", "2\r\n0 1\r\n  1,5 2\r\n1\r\n", "EInOutError",
+       "Invalid numeric input.", "is not a number mnk reads", 3, 3, "1,5"},
+      {"malformed coordinate, bare CR and LF", "2\n0 1\r1e 2\n1\n", "EInOutError",
+       "Invalid numeric input.", "\"1e\" on line 3, column 1", 3, 1, "1e"},
+      {"malformed count past the first input block", std::string(300, ' ') + "3y\n", "EInOutError",
+       "Invalid numeric input.", "column 301", 1, 301, "3y"},
+      {"count above the limit", "51\n", "ERangeError",
+       "Number of points 51 is above the limit of 50.", "at most 50 points", 0, 0, ""},
+      {"coordinate beyond the double range", "1\n1e400 1\n0\n", "EOverflow",
+       "Floating point overflow.", "beyond the range of a double", 0, 0, ""},
+  };
+  for (const FailureCase& c : cases) {
+    const Summary s = Of(c.input);
+    ASSERT_TRUE(s.Failure) << c.name;
+    EXPECT_FALSE(s.Solved) << c.name;
+    EXPECT_EQ(s.Failure->Class, c.className) << c.name;
+    EXPECT_EQ(s.Failure->Message, c.message) << c.name;
+    EXPECT_NE(s.Failure->Explanation.find(c.explanationPart), std::string::npos)
+        << c.name << ": " << s.Failure->Explanation;
+    EXPECT_EQ(s.Failure->HaveToken, c.line != 0) << c.name;
+    EXPECT_EQ(s.Failure->Line, c.line) << c.name;
+    EXPECT_EQ(s.Failure->Column, c.column) << c.name;
+    EXPECT_EQ(s.Failure->Token, c.token) << c.name;
+  }
+}
+
+TEST(ViewSummary, RegularZeroPivotStillHasItsExactSolution) {
+  const Summary s = Of("2\n2147483648 1\n2147483649 2\n1\n");
+  EXPECT_FALSE(s.Singular);
+  ASSERT_EQ(s.ExactCoefficients.size(), 2u);
+  EXPECT_EQ(s.ExactCoefficients[0], -2147483647.0);
+  EXPECT_EQ(s.ExactCoefficients[1], 1.0);
+  ASSERT_TRUE(s.Condition);
+}
+
+}  // namespace

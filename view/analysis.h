@@ -1,0 +1,14 @@
+// Reads a dialogue input as mnk reads it, fits it as mnk fits it, and sets
+// the result against the exact least-squares fit: the one Summary that every
+// output form prints.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "view/summary.h"
+
+// Fewer correct digits than this in any coefficient make the fit weak.
+inline constexpr int TrustedDigits = 6;
+
+Summary Summarise(const std::vector<uint8_t>& input);

@@ -1,0 +1,80 @@
+#include "view/json_report.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// A finite double as a JSON number (it reads back to the same double);
+// JSON has no infinities, so those are null.
+json Number(double v) {
+  return std::isfinite(v) ? json(v) : json(nullptr);
+}
+
+json Row(const CoefficientRow& row) {
+  return {{"power", row.Power},
+          {"field", row.Field},
+          {"mnk", Number(row.Mnk)},
+          {"exact", row.HaveExact ? Number(row.Exact) : json(nullptr)},
+          {"exact_text", row.HaveExact ? json(row.ExactText) : json(nullptr)},
+          {"digits", row.HaveExact ? json(row.Digits) : json(nullptr)},
+          {"field_correct", row.HaveExact ? json(row.FieldCorrect) : json(nullptr)}};
+}
+
+json Rows(const std::vector<CoefficientRow>& rows) {
+  json out = json::array();
+  for (const CoefficientRow& row : rows) out.push_back(Row(row));
+  return out;
+}
+
+json Figures(const std::optional<ResidualFigures>& f) {
+  if (!f) return nullptr;
+  return {{"sum_of_squares", Number(f->SumOfSquares)},
+          {"root_mean_square", Number(f->RootMeanSquare)},
+          {"r_squared", f->RSquared ? Number(*f->RSquared) : json(nullptr)},
+          {"largest_residual", Number(f->LargestAbsolute)},
+          {"largest_at_point", f->LargestAt}};
+}
+
+json Failure(const std::optional<FailureFacts>& f) {
+  if (!f) return nullptr;
+  json out = {{"class", f->Class}, {"message", f->Message}, {"explanation", f->Explanation}};
+  if (f->HaveToken) {
+    out["line"] = f->Line;
+    out["column"] = f->Column;
+    out["token"] = f->Token;
+  }
+  return out;
+}
+
+json Centred(const std::optional<CentredRetry>& c) {
+  if (!c) return nullptr;
+  return {{"mean", Number(c->Mean)},
+          {"weakest_digits", c->WeakestDigits},
+          {"fields_correct", c->FieldsCorrect},
+          {"coefficients", Rows(c->Coefficients)}};
+}
+
+}  // namespace
+
+std::string JsonReport(const Summary& s) {
+  json exact = json::array();
+  for (double v : s.ExactCoefficients) exact.push_back(Number(v));
+  const json out = {
+      {"points", s.PointCount},
+      {"degree", s.Degree},
+      {"coefficients", Rows(s.Coefficients)},
+      {"condition", s.Condition ? Number(*s.Condition) : json(nullptr)},
+      {"failure", Failure(s.Failure)},
+      {"verdict", s.Verdict},
+      {"singular", s.Singular},
+      {"exact_solution", s.Singular ? json(nullptr) : exact},
+      {"weakest_digits", s.Solved && !s.Singular ? json(s.WeakestDigits) : json(nullptr)},
+      {"residuals", {{"mnk", Figures(s.MnkFit)}, {"exact", Figures(s.ExactFit)}}},
+      {"centred", Centred(s.Centred)},
+      {"lower_degree", s.SaferDegree ? json(*s.SaferDegree) : json(nullptr)},
+  };
+  return out.dump(2) + "\n";
+}

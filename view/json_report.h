@@ -1,0 +1,8 @@
+// The summary as one JSON object, for scripts.
+#pragma once
+
+#include <string>
+
+#include "view/summary.h"
+
+std::string JsonReport(const Summary& s);

@@ -1,0 +1,99 @@
+#include "view/text_report.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Number(double v, int digits = 10) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.*g", digits, v);
+  return text;
+}
+
+// Pads `text` on the right to `width` characters (code points: "R²" is two).
+std::string Pad(const std::string& text, size_t width) {
+  size_t shown = 0;
+  for (unsigned char c : text) shown += (c & 0xC0) != 0x80;
+  return shown >= width ? text + " " : text + std::string(width - shown, ' ');
+}
+
+std::string DigitsColumn(const CoefficientRow& row) {
+  if (!row.HaveExact) return "-";
+  if (row.IsExact) return "exact";
+  if (row.Exact == 0 && row.Digits == 0) return "abs. error " + Number(row.AbsoluteError, 3);
+  return std::to_string(row.Digits);
+}
+
+std::string FieldColumn(const CoefficientRow& row) {
+  if (!row.HaveExact) return "-";
+  if (row.FieldCorrect) return "right";
+  size_t start = row.ExactField.find_first_not_of(' ');
+  return "wrong, exact field " + row.ExactField.substr(start == std::string::npos ? 0 : start);
+}
+
+std::string Coefficients(const Summary& s) {
+  std::string out =
+      Pad("coefficient", 21) + Pad("exact (17 digits)", 26) + Pad("digits", 16) + "printed field\n";
+  for (const CoefficientRow& row : s.Coefficients) {
+    out += Pad(
+        "a" + std::string(row.Power < 10 ? " " : "") + std::to_string(row.Power) + "=" + row.Field,
+        21);
+    out += Pad(row.HaveExact ? row.ExactText : "-", 26) + Pad(DigitsColumn(row), 16) +
+           FieldColumn(row) + "\n";
+  }
+  return out;
+}
+
+std::string Largest(const ResidualFigures& f, const Summary& s) {
+  if (f.LargestAt == 0) return "-";
+  return Number(f.LargestAbsolute) + " (point " + std::to_string(f.LargestAt) +
+         ", x = " + Number(s.X[static_cast<size_t>(f.LargestAt - 1)], 17) + ")";
+}
+
+std::string Residuals(const Summary& s) {
+  const auto column = [&](const std::optional<ResidualFigures>& f, int which) -> std::string {
+    if (!f) return "-";
+    switch (which) {
+      case 0:
+        return Number(f->SumOfSquares);
+      case 1:
+        return Number(f->RootMeanSquare);
+      case 2:
+        return f->RSquared ? Number(*f->RSquared) : "undefined (all y equal)";
+      default:
+        return Largest(*f, s);
+    }
+  };
+  const char* names[] = {"sum of squares", "root mean square", "R²", "largest |residual|"};
+  std::string out = Pad("residuals", 21) + Pad("mnk's polynomial", 37) + "exact polynomial\n";
+  for (int which = 0; which < 4; ++which)
+    out +=
+        Pad(names[which], 21) + Pad(column(s.MnkFit, which), 37) + column(s.ExactFit, which) + "\n";
+  return out;
+}
+
+std::string Failure(const Summary& s) {
+  const FailureFacts& f = *s.Failure;
+  std::string out = "mnk fails on this input. Its report: " + f.Class + ": " + f.Message + "\n";
+  if (f.HaveToken)
+    out += "The malformed number: \"" + f.Token + "\" at line " + std::to_string(f.Line) +
+           ", column " + std::to_string(f.Column) + ".\n";
+  return out;
+}
+
+}  // namespace
+
+std::string TextReport(const Summary& s) {
+  std::string out = "mnk-view: " + std::to_string(s.PointCount) + " point" +
+                    (s.PointCount == 1 ? "" : "s") + ", degree " + std::to_string(s.Degree) +
+                    "\n\n";
+  if (s.Failure) out += Failure(s) + "\n";
+  if (s.Solved && !s.Coefficients.empty()) out += Coefficients(s) + "\n";
+  if (s.MnkFit || s.ExactFit) out += Residuals(s) + "\n";
+  if (s.Condition) {
+    out += "condition number (1-norm) of the normal matrix: " + Number(*s.Condition, 3) + "\n\n";
+  } else if (s.Singular) {
+    out += "condition number (1-norm) of the normal matrix: infinite (singular)\n\n";
+  }
+  return out + "Verdict: " + s.Verdict + "\n";
+}

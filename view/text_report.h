@@ -1,0 +1,8 @@
+// The summary as a text report for a person: UTF-8, LF line ends.
+#pragma once
+
+#include <string>
+
+#include "view/summary.h"
+
+std::string TextReport(const Summary& s);

@@ -1,0 +1,39 @@
+# mnk-view: the second program. It needs GMP's C++ interface and
+# nlohmann-json; where the target has them not (a cross build without the
+# target's GMP, say), it is left out and mnk is built alone.
+find_path(MNK_GMPXX_INCLUDE_DIR gmpxx.h)
+find_library(MNK_GMPXX_LIBRARY gmpxx)
+find_library(MNK_GMP_LIBRARY gmp)
+find_package(nlohmann_json 3 QUIET)
+if(MNK_GMPXX_INCLUDE_DIR AND MNK_GMPXX_LIBRARY AND MNK_GMP_LIBRARY AND nlohmann_json_FOUND)
+  set(MNK_HAVE_VIEW ON)
+else()
+  set(MNK_HAVE_VIEW OFF)
+  message(STATUS "mnk-view: left out (GMP's gmpxx or nlohmann-json not found for this target)")
+  return()
+endif()
+
+# The summary of an input and its text and JSON forms.
+add_library(mnk_view_core STATIC
+  view/rational.cpp
+  view/exact_fit.cpp
+  view/accuracy.cpp
+  view/analysis.cpp
+  view/text_report.cpp
+  view/json_report.cpp
+)
+target_include_directories(mnk_view_core PUBLIC ${MNK_GMPXX_INCLUDE_DIR})
+target_link_libraries(mnk_view_core PUBLIC mnk_core ${MNK_GMPXX_LIBRARY} ${MNK_GMP_LIBRARY}
+  nlohmann_json::nlohmann_json)
+
+# The pictures: ticks, the Braille canvas, the terminal plot and the SVG.
+if(EXISTS ${PROJECT_SOURCE_DIR}/view/plots.cmake) # TEMPORARY until the plots land
+include(${PROJECT_SOURCE_DIR}/view/plots.cmake)
+
+add_executable(mnk-view view/main.cpp view/terminal_posix.cpp)
+target_link_libraries(mnk-view PRIVATE mnk_view_core mnk_view_plots)
+target_compile_definitions(mnk-view PRIVATE MNK_VERSION="${PROJECT_VERSION}")
+
+install(TARGETS mnk-view RUNTIME DESTINATION bin)
+install(FILES man/mnk-view.1 DESTINATION share/man/man1)
+endif()
