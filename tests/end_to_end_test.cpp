@@ -124,7 +124,8 @@ TEST(EndToEnd, FailureReports) {
 }
 
 TEST(EndToEnd, ExamplesPrintTheirExpectedOutput) {
-  for (const char* name : {"typical-crlf", "typical-lf", "degree-2", "repeated-abscissa"}) {
+  for (const char* name : {"typical-crlf", "typical-lf", "degree-2", "repeated-abscissa",
+                           "large-abscissas", "zero-pivot"}) {
     const std::string base = std::string(MNK_EXAMPLE_DIR) + "/" + name;
     const std::string expected = ReadFile(base + ".out");
     ASSERT_FALSE(expected.empty()) << name;

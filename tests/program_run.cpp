@@ -32,7 +32,7 @@ bool IsUpperHex(char c) {
 }  // namespace
 
 ProgramRun RunProgram(const std::string& path, const std::string& input, StdinMode in,
-                      StdoutMode out) {
+                      StdoutMode out, const std::vector<std::string>& args) {
   // The input goes through a file, so any size is delivered without a writer.
   char inputPath[] = "/tmp/mnk-input-XXXXXX";
   const int inputFd = ::mkstemp(inputPath);
@@ -75,7 +75,7 @@ ProgramRun RunProgram(const std::string& path, const std::string& input, StdinMo
     }
     ::dup2(errPipe[1], 2);
     for (int fd = 3; fd < 64; ++fd) ::close(fd);
-    ExecProgram(path);
+    ExecProgram(path, args);
   }
   ::close(inputFd);
   ::close(outPipe[1]);
@@ -113,9 +113,9 @@ bool MatchesWithPlace(const std::string& actual, const std::string& expected) {
   return true;
 }
 
-void ExecProgram(const std::string& path) {
+void ExecProgram(const std::string& path, const std::vector<std::string>& args) {
   // The emulator's words (none in a native build), separated by spaces, then
-  // the program.
+  // the program and its arguments.
   static std::string words = MNK_EMULATOR;
   std::vector<char*> argv;
   for (size_t start = 0; start < words.size();) {
@@ -125,9 +125,10 @@ void ExecProgram(const std::string& path) {
     if (end > start) argv.push_back(&words[start]);
     start = end + 1;
   }
-  static std::string program;
-  program = path;
-  argv.push_back(program.data());
+  static std::vector<std::string> command;
+  command.assign(1, path);
+  command.insert(command.end(), args.begin(), args.end());
+  for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
   ::execvp(argv[0], argv.data());
   ::_exit(127);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct ProgramRun {
   std::string out, err;
@@ -16,7 +17,8 @@ enum class StdoutMode { Pipe, Full, Closed, ReaderGone, LimitedFile };
 inline constexpr long FileSizeLimit = 64;
 
 ProgramRun RunProgram(const std::string& path, const std::string& input,
-                      StdinMode in = StdinMode::Bytes, StdoutMode out = StdoutMode::Pipe);
+                      StdinMode in = StdinMode::Bytes, StdoutMode out = StdoutMode::Pipe,
+                      const std::vector<std::string>& args = {});
 
 // True when `actual` equals `expected`, where each "XXXXXXXX" in `expected`
 // stands for any eight upper-case hexadecimal digits.
@@ -24,6 +26,7 @@ bool MatchesWithPlace(const std::string& actual, const std::string& expected);
 
 std::string ReadFile(const std::string& path);
 
-// Replaces the calling (child) process by `path`, through the emulator the
-// build runs its programs with, if any; exits with 127 when that fails.
-[[noreturn]] void ExecProgram(const std::string& path);
+// Replaces the calling (child) process by `path` with `args`, through the
+// emulator the build runs its programs with, if any; exits with 127 when
+// that fails.
+[[noreturn]] void ExecProgram(const std::string& path, const std::vector<std::string>& args = {});

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The SVG picture of mnk-view: well-formed XML, rendered by librsvg without
+# error, and byte for byte the picture committed for the README.
+#   view_svg_test.sh MNK_VIEW SOURCE_DIR
+set -euo pipefail
+view=$1
+source=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for name in large-abscissas typical-lf repeated-abscissa zero-pivot degree-2; do
+  status=0
+  "$view" --no-plot --svg "$work/$name.svg" "$source/examples/$name.in" >/dev/null || status=$?
+  [ "$status" -le 1 ] || { echo "$name: exit status $status"; exit 1; }
+  xmllint --noout "$work/$name.svg"
+  rsvg-convert -o "$work/$name.png" "$work/$name.svg"
+  [ -s "$work/$name.png" ] || { echo "$name: no PNG"; exit 1; }
+done
+cmp "$work/large-abscissas.svg" "$source/examples/large-abscissas.svg"
+echo "SVG pictures are well-formed, render, and match the committed one"
