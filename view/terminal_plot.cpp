@@ -1,0 +1,344 @@
+#include "view/terminal_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "view/braille_canvas.h"
+#include "view/ticks.h"
+
+namespace {
+
+// Canvas layers, lowest first: a cell shows the highest one drawn into it.
+enum Layer { kNone = 0, kExact = 1, kMnk = 2, kPoint = 3 };
+
+const int kMinColumns = 30, kMinRows = 3;
+const int kCurveSamples = 256;  // for the y range, before the width is known
+
+// One character cell of output: its text (one column wide) and its layer.
+struct Glyph {
+  std::string Text;
+  int Layer = kNone;
+};
+using Row = std::vector<Glyph>;
+
+struct Points {
+  std::vector<double> X, Y;
+  int NotFinite = 0;
+};
+
+// Everything that places the picture.
+struct Frame {
+  AxisTicks X, Y;
+  std::vector<std::string> YLabels;
+  int LabelWidth = 0, Cells = 0, Rows = 0;
+  double CurveLow = 0, CurveHigh = 0;  // the x range the curves are drawn over
+  int DotWidth() const { return 2 * Cells; }
+  int DotHeight() const { return 4 * Rows; }
+};
+
+// Horner's rule in double: drawing needs no more.
+double Evaluate(const std::vector<double>& coefficients, double x) {
+  double y = 0;
+  for (size_t k = coefficients.size(); k-- > 0;) y = y * x + coefficients[k];
+  return y;
+}
+
+std::vector<double> MnkCoefficients(const Summary& s) {
+  std::vector<double> c;
+  for (const CoefficientRow& row : s.Coefficients) c.push_back(row.Mnk);
+  return c;
+}
+
+Points FinitePoints(const Summary& s) {
+  Points p;
+  const size_t n = std::min({size_t(std::max(s.PointCount, 0)), s.X.size(), s.Y.size()});
+  for (size_t i = 0; i < n; ++i) {
+    if (std::isfinite(s.X[i]) && std::isfinite(s.Y[i])) {
+      p.X.push_back(s.X[i]);
+      p.Y.push_back(s.Y[i]);
+    } else {
+      ++p.NotFinite;
+    }
+  }
+  return p;
+}
+
+int Round(double v) {
+  return int(std::floor(v + 0.5));
+}
+
+int DotColumn(const Frame& f, double x) {
+  return Round(std::clamp(AxisFraction(f.X, x), 0.0, 1.0) * (f.DotWidth() - 1));
+}
+
+// Off the plot, a value is held one dot beyond the edge, so that the line
+// towards it leaves the picture there.
+int DotRow(const Frame& f, double y) {
+  const double row = (1 - AxisFraction(f.Y, y)) * (f.DotHeight() - 1);
+  return Round(std::clamp(row, -1.0, double(f.DotHeight())));
+}
+
+bool TicksHaveRowsOfTheirOwn(const Frame& f) {
+  for (size_t i = 1; i < f.Y.Values.size(); ++i)
+    if (DotRow(f, f.Y.Values[i]) / 4 == DotRow(f, f.Y.Values[i - 1]) / 4) return false;
+  return true;
+}
+
+// The curves run over the points' x range, or the whole axis when it is one value.
+void SetCurveRange(Frame& f, const Points& p) {
+  const ValueRange xs = FiniteRange(p.X);
+  f.CurveLow = xs.Low < xs.High ? xs.Low : f.X.Low;
+  f.CurveHigh = xs.Low < xs.High ? xs.High : f.X.High;
+}
+
+// 1. The axes: x over the points, y over the points and the curves near them.
+void PlaceAxes(Frame& f, const Points& p, const std::vector<std::vector<double>>& curves) {
+  f.X = NiceTicks(FiniteRange(p.X).Low, FiniteRange(p.X).High);
+  SetCurveRange(f, p);
+  std::vector<double> samples;
+  for (const std::vector<double>& c : curves) {
+    if (c.empty()) continue;
+    for (int i = 0; i < kCurveSamples; ++i) {
+      const double t = double(i) / (kCurveSamples - 1);
+      samples.push_back(Evaluate(c, f.CurveLow * (1 - t) + f.CurveHigh * t));
+    }
+  }
+  const ValueRange ys = CurveRange(FiniteRange(p.Y), samples);
+  for (int wanted = 5; wanted >= 2; --wanted) {  // fewer ticks until each has a row of its own
+    f.Y = NiceTicks(ys.Low, ys.High, wanted);
+    if (TicksHaveRowsOfTheirOwn(f)) break;
+  }
+  f.YLabels = TickLabels(f.Y);
+  for (const std::string& label : f.YLabels)
+    f.LabelWidth = std::max(f.LabelWidth, int(label.size()));
+}
+
+// The curve's dots at every dot column of its x range, split where it is not finite.
+std::vector<std::vector<Dot>> CurvePaths(const Frame& f, const std::vector<double>& c) {
+  std::vector<std::vector<Dot>> paths(1);
+  for (int x = DotColumn(f, f.CurveLow); x <= DotColumn(f, f.CurveHigh); ++x) {
+    const double y = Evaluate(c, AxisValue(f.X, double(x) / (f.DotWidth() - 1)));
+    if (std::isfinite(y))
+      paths.back().push_back({x, DotRow(f, y)});
+    else if (!paths.back().empty())
+      paths.emplace_back();
+  }
+  return paths;
+}
+
+void DrawCurve(BrailleCanvas& canvas, const Frame& f, const std::vector<double>& c, int layer,
+               int spacing) {
+  for (const std::vector<Dot>& path : CurvePaths(f, c)) canvas.Path(path, layer, spacing);
+}
+
+// 2. The plot area: the exact curve only where its dots differ from mnk's,
+//    dotted in Braille so that it reads apart from mnk's without colour.
+struct Drawing {
+  BrailleCanvas Canvas;
+  bool ExactShown = false;
+};
+
+Drawing Draw(const Frame& f, const Points& p, const std::vector<double>& mnk,
+             const std::vector<double>& exact, bool ascii) {
+  Drawing d{BrailleCanvas(f.Cells, f.Rows)};
+  if (!exact.empty()) {
+    BrailleCanvas mnkAlone(f.Cells, f.Rows), exactAlone(f.Cells, f.Rows);
+    if (!mnk.empty()) DrawCurve(mnkAlone, f, mnk, kMnk, 1);
+    DrawCurve(exactAlone, f, exact, kExact, 1);
+    d.ExactShown = !mnkAlone.SameDots(exactAlone);
+  }
+  if (d.ExactShown) DrawCurve(d.Canvas, f, exact, kExact, ascii ? 1 : 2);
+  if (!mnk.empty()) DrawCurve(d.Canvas, f, mnk, kMnk, 1);
+  for (size_t i = 0; i < p.X.size(); ++i)
+    d.Canvas.Set({DotColumn(f, p.X[i]), DotRow(f, p.Y[i])}, kPoint);
+  return d;
+}
+
+// 3. The lines of text.
+void Append(Row& row, const std::string& ascii, int layer = kNone) {
+  for (char c : ascii) row.push_back({std::string(1, c), layer});
+}
+
+Row Padded(Row row, int columns) {
+  row.resize(size_t(columns), {" ", kNone});
+  return row;
+}
+
+Glyph CellGlyph(const BrailleCanvas& canvas, int column, int row, bool ascii) {
+  const int layer = canvas.Layer(column, row);
+  if (layer == kPoint) return {ascii ? "o" : "\u28FF", layer};
+  if (canvas.Bits(column, row) == 0) return {ascii ? " " : canvas.Cell(column, row), kNone};
+  if (ascii) return {layer == kMnk ? "*" : "+", layer};
+  return {canvas.Cell(column, row), layer};
+}
+
+std::vector<Row> PlotRows(const Frame& f, const BrailleCanvas& canvas, bool ascii) {
+  std::vector<std::string> labels(size_t(f.Rows));
+  std::vector<bool> ticked(size_t(f.Rows), false);
+  for (size_t i = 0; i < f.Y.Values.size(); ++i) {
+    const int row = DotRow(f, f.Y.Values[i]) / 4;
+    if (row < 0 || row >= f.Rows || ticked[size_t(row)]) continue;  // one label a row
+    ticked[size_t(row)] = true;
+    labels[size_t(row)] = f.YLabels[i];
+  }
+  std::vector<Row> rows;
+  for (int r = 0; r < f.Rows; ++r) {
+    Row row;
+    const std::string& label = labels[size_t(r)];
+    Append(row, std::string(size_t(f.LabelWidth) - label.size(), ' ') + label);
+    row.push_back({ticked[size_t(r)] ? (ascii ? "+" : "\u2524") : (ascii ? "|" : "\u2502")});
+    for (int c = 0; c < f.Cells; ++c) row.push_back(CellGlyph(canvas, c, r, ascii));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+int TickCell(const Frame& f, double x) {
+  return DotColumn(f, x) / 2;
+}
+
+Row XAxisRow(const Frame& f, bool ascii) {
+  Row row;
+  Append(row, std::string(size_t(f.LabelWidth), ' '));
+  row.push_back({ascii ? "+" : "\u2514"});
+  for (int c = 0; c < f.Cells; ++c) row.push_back({ascii ? "-" : "\u2500"});
+  for (double x : f.X.Values)
+    row[size_t(f.LabelWidth + 1 + TickCell(f, x))].Text = ascii ? "+" : "\u252C";
+  return row;
+}
+
+// Each label centred under its tick, kept inside the line; a label that
+// would touch the one before it is left out.
+Row XLabelRow(const Frame& f, int columns, bool& crowded) {
+  Row row = Padded({}, columns);
+  const std::vector<std::string> labels = TickLabels(f.X);
+  int free = 0;  // the first column a label may take
+  crowded = false;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const int width = int(labels[i].size());
+    if (width > columns) continue;
+    const int centre = f.LabelWidth + 1 + TickCell(f, f.X.Values[i]);
+    const int start = std::clamp(centre - (width - 1) / 2, 0, columns - width);
+    if (start < free) {
+      crowded = true;
+      continue;
+    }
+    for (int k = 0; k < width; ++k)
+      row[size_t(start + k)].Text = std::string(1, labels[i][size_t(k)]);
+    free = start + width + 1;
+  }
+  return row;
+}
+
+// Fewer x ticks until every label has room.
+Row FitXAxis(Frame& f, const Points& p, int columns) {
+  const ValueRange xs = FiniteRange(p.X);
+  Row labels;
+  for (int wanted = 5; wanted >= 2; --wanted) {
+    f.X = NiceTicks(xs.Low, xs.High, wanted);
+    bool crowded = false;
+    labels = XLabelRow(f, columns, crowded);
+    if (!crowded) break;
+  }
+  SetCurveRange(f, p);
+  return labels;
+}
+
+// Marker cells in a layer, then plain words.
+Row Entry(const std::vector<std::string>& marker, int layer, const std::string& words) {
+  Row row;
+  for (const std::string& cell : marker) row.push_back({cell, layer});
+  Append(row, words);
+  return row;
+}
+
+// A curve's sample: its ASCII mark, or two Braille cells of its line.
+std::vector<std::string> Sample(bool ascii, const char* mark, const char* cell) {
+  return ascii ? std::vector<std::string>{mark} : std::vector<std::string>{cell, cell};
+}
+
+std::vector<Row> LegendEntries(const Summary& s, const Points& p, bool exactShown, bool ascii) {
+  std::string points = " points";
+  if (p.NotFinite > 0) points += " (" + std::to_string(p.NotFinite) + " not finite, not drawn)";
+  std::vector<Row> entries{Entry({ascii ? "o" : "\u28FF"}, kPoint, points)};
+  if (s.Coefficients.empty())
+    entries.push_back(Entry({}, kNone, "mnk: no polynomial"));
+  else
+    entries.push_back(Entry(Sample(ascii, "*", "\u2809"), kMnk, " mnk"));
+  if (s.ExactCoefficients.empty())
+    entries.push_back(Entry({}, kNone, "no exact fit"));
+  else if (!exactShown)
+    entries.push_back(Entry({}, kNone, "exact: same dots"));
+  else
+    entries.push_back(Entry(Sample(ascii, "+", "\u2801"), kExact, " exact"));
+  return entries;
+}
+
+// The entries filled into as few lines as the width allows, three spaces apart.
+std::vector<Row> Legend(std::vector<Row> entries, int columns) {
+  std::vector<Row> lines(1);
+  for (Row& entry : entries) {
+    entry.resize(std::min(entry.size(), size_t(columns)));
+    if (!lines.back().empty() && lines.back().size() + 3 + entry.size() > size_t(columns))
+      lines.emplace_back();
+    if (!lines.back().empty()) Append(lines.back(), "   ");
+    lines.back().insert(lines.back().end(), entry.begin(), entry.end());
+  }
+  for (Row& line : lines) line = Padded(line, columns);
+  return lines;
+}
+
+const char* LayerColour(int layer) {
+  switch (layer) {
+    case kPoint:
+      return "\x1b[31m";
+    case kMnk:
+      return "\x1b[34m";
+    case kExact:
+      return "\x1b[32m";
+    default:
+      return "\x1b[0m";
+  }
+}
+
+// Colours change only between runs of cells of another layer, and every
+// line ends with them reset.
+std::string Emit(const Row& row, bool colour) {
+  std::string text;
+  int current = kNone;
+  for (const Glyph& g : row) {
+    if (colour && g.Layer != current) text += LayerColour(g.Layer);
+    current = g.Layer;
+    text += g.Text;
+  }
+  if (colour && current != kNone) text += LayerColour(kNone);
+  return text + "\n";
+}
+
+}  // namespace
+
+std::string RenderTerminalPlot(const Summary& s, const PlotOptions& o) {
+  if (s.PointCount <= 0) return "no points to draw\n";
+  const Points p = FinitePoints(s);
+  if (p.X.empty()) return "no finite points to draw\n";
+  const int columns = std::max(o.Columns, kMinColumns);
+  const std::vector<double> mnk = MnkCoefficients(s);
+  // 1. The geometry: the y labels fix the width left for the plot area.
+  Frame f;
+  f.Rows = std::max(o.Rows, kMinRows);
+  PlaceAxes(f, p, {mnk, s.ExactCoefficients});
+  f.Cells = std::max(columns - f.LabelWidth - 1, 1);
+  const Row xLabels = FitXAxis(f, p, columns);
+  // 2. The drawing.
+  const Drawing d = Draw(f, p, mnk, s.ExactCoefficients, o.Ascii);
+  // 3. The lines.
+  std::vector<Row> rows = PlotRows(f, d.Canvas, o.Ascii);
+  rows.push_back(XAxisRow(f, o.Ascii));
+  rows.push_back(xLabels);
+  for (Row& line : Legend(LegendEntries(s, p, d.ExactShown, o.Ascii), columns))
+    rows.push_back(line);
+  std::string text;
+  for (const Row& row : rows) text += Emit(row, o.Colour);
+  return text;
+}
