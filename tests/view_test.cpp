@@ -218,6 +218,10 @@ TEST(ViewSummary, FailuresOfMnkAreExplained) {
        "Invalid numeric input.", "\"1e\" on line 3, column 1", 3, 1, "1e"},
       {"malformed count past the first input block", std::string(300, ' ') + "3y\n", "EInOutError",
        "Invalid numeric input.", "column 301", 1, 301, "3y"},
+      // A token's bytes may be anything above 32: shown escaped, never raw.
+      {"malformed bytes shown escaped", "1\n1\\\x7f\xff 2\n0\n", "EInOutError",
+       "Invalid numeric input.", "\"1\\\\\\x7F\\xFF\" on line 2, column 1", 2, 1,
+       "1\\\\\\x7F\\xFF"},
       {"count above the limit", "51\n", "ERangeError",
        "Number of points 51 is above the limit of 50.", "at most 50 points", 0, 0, ""},
       {"coordinate beyond the double range", "1\n1e400 1\n0\n", "EOverflow",

@@ -197,6 +197,25 @@ void LineAndColumn(const std::vector<uint8_t>& input, uint64_t offset, int& line
   }
 }
 
+// The token's bytes as text that is safe to show anywhere: printable ASCII
+// as it is, a backslash doubled, every other byte (control bytes, which could
+// steer a terminal, and bytes that are not UTF-8) as \xNN.
+std::string Printable(const Token& token) {
+  std::string text;
+  for (size_t i = 0; i < token.Length; ++i) {
+    const uint8_t b = token.Bytes[i];
+    if (b == '\\') {
+      text += "\\\\";
+    } else if (b >= 0x20 && b < 0x7F) {
+      text += static_cast<char>(b);
+    } else {
+      static const char digits[] = "0123456789ABCDEF";
+      text += {'\\', 'x', digits[b >> 4], digits[b & 15]};
+    }
+  }
+  return text;
+}
+
 FailureFacts Facts(const ProgramFailure& failure) {
   FailureFacts facts;
   facts.Class = FailureClassName(failure.Kind);
@@ -213,8 +232,7 @@ std::string ReadingExplanation(const ProgramFailure& failure, const Console& con
       if (failure.Detail != InvalidNumericInput || console.FirstMalformed.Length == 0)
         return "reading the input failed with I/O code " + std::to_string(failure.Detail);
       facts.HaveToken = true;
-      facts.Token.assign(reinterpret_cast<const char*>(console.FirstMalformed.Bytes),
-                         console.FirstMalformed.Length);
+      facts.Token = Printable(console.FirstMalformed);
       LineAndColumn(input, console.FirstMalformed.Offset, facts.Line, facts.Column);
       return "\"" + facts.Token + "\" on line " + std::to_string(facts.Line) + ", column " +
              std::to_string(facts.Column) +

@@ -76,5 +76,7 @@ std::string JsonReport(const Summary& s) {
       {"centred", Centred(s.Centred)},
       {"lower_degree", s.SaferDegree ? json(*s.SaferDegree) : json(nullptr)},
   };
-  return out.dump(2) + "\n";
+  // Every text is ASCII or UTF-8 the program made; should one not be, it is
+  // replaced rather than thrown over.
+  return out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }

@@ -98,7 +98,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
         o.Plot = false;
         break;
       case Width:
-        if (!ParseCount(optarg, 20, 1000, o.Width)) return UsageError("--width takes 20 to 1000");
+        if (!ParseCount(optarg, 30, 1000, o.Width)) return UsageError("--width takes 30 to 1000");
         break;
       case MinDigits:
         if (!ParseCount(optarg, 0, 17, o.MinDigits))

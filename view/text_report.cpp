@@ -1,5 +1,6 @@
 #include "view/text_report.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -91,7 +92,9 @@ std::string TextReport(const Summary& s) {
   if (s.Solved && !s.Coefficients.empty()) out += Coefficients(s) + "\n";
   if (s.MnkFit || s.ExactFit) out += Residuals(s) + "\n";
   if (s.Condition) {
-    out += "condition number (1-norm) of the normal matrix: " + Number(*s.Condition, 3) + "\n\n";
+    out += "condition number (1-norm) of the normal matrix: " +
+           (std::isfinite(*s.Condition) ? Number(*s.Condition, 3) : "beyond the double range") +
+           "\n\n";
   } else if (s.Singular) {
     out += "condition number (1-norm) of the normal matrix: infinite (singular)\n\n";
   }

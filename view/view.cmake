@@ -27,13 +27,8 @@ target_link_libraries(mnk_view_core PUBLIC mnk_core ${MNK_GMPXX_LIBRARY} ${MNK_G
   nlohmann_json::nlohmann_json)
 
 # The pictures: ticks, the Braille canvas, the terminal plot and the SVG.
-if(EXISTS ${PROJECT_SOURCE_DIR}/view/plots.cmake) # TEMPORARY until the plots land
 include(${PROJECT_SOURCE_DIR}/view/plots.cmake)
 
 add_executable(mnk-view view/main.cpp view/terminal_posix.cpp)
 target_link_libraries(mnk-view PRIVATE mnk_view_core mnk_view_plots)
 target_compile_definitions(mnk-view PRIVATE MNK_VERSION="${PROJECT_VERSION}")
-
-install(TARGETS mnk-view RUNTIME DESTINATION bin)
-install(FILES man/mnk-view.1 DESTINATION share/man/man1)
-endif()
