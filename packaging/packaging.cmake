@@ -74,7 +74,8 @@ foreach(page ${mnk_pages})
   install(FILES ${CMAKE_BINARY_DIR}/packaging/${page}.gz DESTINATION share/man/man1
     COMPONENT mnk EXCLUDE_FROM_ALL)
 endforeach()
-install(FILES README.md LICENSE packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+# The licence is in the copyright file, as Debian wants it, not a file of its own.
+install(FILES README.md packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
   DESTINATION share/doc/mnk COMPONENT mnk EXCLUDE_FROM_ALL)
 install(DIRECTORY examples/ DESTINATION share/doc/mnk/examples COMPONENT mnk EXCLUDE_FROM_ALL)
 install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz

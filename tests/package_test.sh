@@ -75,9 +75,9 @@ if ! command -v lintian >/dev/null; then
   echo "lintian is not installed: the package check is skipped"
   exit 77
 fi
-lintian --no-tag-display-limit "$deb" "$dbg" 2>/dev/null | tee "$work/lintian"
+lintian --tag-display-limit 0 -I "$deb" "$dbg" 2>/dev/null | tee "$work/lintian"
 if grep -E '^[EW]: ' "$work/lintian"; then
   echo "lintian reports errors or warnings"
   exit 1
 fi
-echo "packages are lintian-clean, run, and resolve a failure place at $resolved"
+echo "packages are lintian-clean (information tags: $(grep -c '^I: ' "$work/lintian" || true)), run, and resolve a failure place at $resolved"

@@ -82,6 +82,25 @@ std::string Failure(const Summary& s) {
   return out;
 }
 
+// `text` broken at spaces into lines of at most `width` characters (a longer
+// word keeps a line of its own).
+std::string Wrap(const std::string& text, size_t width) {
+  std::string out, line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return out + line + "\n";
+}
+
 }  // namespace
 
 std::string TextReport(const Summary& s) {
@@ -98,5 +117,5 @@ std::string TextReport(const Summary& s) {
   } else if (s.Singular) {
     out += "condition number (1-norm) of the normal matrix: infinite (singular)\n\n";
   }
-  return out + "Verdict: " + s.Verdict + "\n";
+  return out + Wrap("Verdict: " + s.Verdict, 78);
 }

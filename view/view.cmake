@@ -32,3 +32,12 @@ include(${PROJECT_SOURCE_DIR}/view/plots.cmake)
 add_executable(mnk-view view/main.cpp view/terminal_posix.cpp)
 target_link_libraries(mnk-view PRIVATE mnk_view_core mnk_view_plots)
 target_compile_definitions(mnk-view PRIVATE MNK_VERSION="${PROJECT_VERSION}")
+
+# The usual hardening of a distribution's programs: checked string and
+# memory functions where the compiler can size the buffers, and relocations
+# made read-only at start. (mnk itself is static and has no relocations
+# left to protect.)
+foreach(target mnk_view_core mnk_view_plots mnk-view)
+  target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+endforeach()
+target_link_options(mnk-view PRIVATE -Wl,-z,relro -Wl,-z,now)
