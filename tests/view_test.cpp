@@ -118,11 +118,32 @@ TEST(ViewExactFit, SolvesWithRowExchangesAndFindsSingularity) {
   EXPECT_EQ(OneNorm(*inverse), 3);
   EXPECT_EQ((*inverse)[1][1], 2);
   // Two points 0 and 2: sums 2, 2, 4 in the matrix.
-  const ExactSystem s = NormalEquations({0, 2}, {1, 5}, 2);
+  const ExactSystem s = NormalEquations(ScalePoints({0, 2}, {1, 5}), 2);
   EXPECT_EQ(s.Normal[0][0], 2);
   EXPECT_EQ(s.Normal[0][1], 2);
   EXPECT_EQ(s.Normal[1][1], 4);
   EXPECT_EQ(s.Rhs[1], 10);
+}
+
+TEST(ViewExactFit, ResidualsAreExactOverScaledPoints) {
+  // p(x) = 1 + 3/2 x at (0, 1), (1, 3), (2, 4): residuals 0, 1/2, 0; the
+  // ordinates' mean is 8/3, so the total sum of squares is 25/9 + 1/9 + 16/9.
+  const ExactResiduals r = Residuals({1, Ratio(3, 2)}, ScalePoints({0, 1, 2}, {1, 3, 4}));
+  EXPECT_EQ(r.SumOfSquares, Ratio(1, 4));
+  EXPECT_EQ(r.TotalSumOfSquares, Ratio(14, 3));
+  EXPECT_EQ(r.Largest, Ratio(1, 2));
+  EXPECT_EQ(r.LargestAt, 1u);
+  // Fractional and negative abscissas and ordinates: p(x) = x / 2 at (1/2, 1/4)
+  // and (-3/2, 3) leaves 0 and 15/4.
+  const ExactResiduals f = Residuals({0, Ratio(1, 2)}, ScalePoints({0.5, -1.5}, {0.25, 3}));
+  EXPECT_EQ(f.SumOfSquares, Ratio(225, 16));
+  ASSERT_EQ(f.PerPoint.size(), 2u);
+  EXPECT_EQ(f.PerPoint[0], 0.0);
+  EXPECT_EQ(f.PerPoint[1], 3.75);
+  // A double far from 1 in either direction scales without loss.
+  const ScaledPoints wide = ScalePoints({0x1p-1074, 0x1p1000}, {-0.0, 1});
+  EXPECT_EQ(wide.XShift, 1074u);
+  EXPECT_EQ(mpq_class(wide.X[1], 1) / TwoTo(1074), TwoTo(1000));
 }
 
 Summary Of(const std::string& input) {

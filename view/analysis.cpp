@@ -116,7 +116,7 @@ Comparison Compare(const FitWorkspace& w, const Points& x, const Points& y) {
   Comparison c;
   c.Mnk = RunMnkFit(w);
   const int terms = w.Degree + 1;
-  c.System = NormalEquations(x, y, terms);
+  c.System = NormalEquations(ScalePoints(x, y), terms);
   c.Exact = SolveExact(c.System.Normal, c.System.Rhs);
   if (c.Mnk.Failure) return c;
   for (size_t k = 0; k < c.Mnk.Coefficients.size(); ++k) {
@@ -131,29 +131,21 @@ bool Weak(const Comparison& c) {
   return !c.Mnk.Failure && c.Exact && (c.Weakest < TrustedDigits || !c.FieldsCorrect);
 }
 
-// The residual figures of the polynomial `coefficients`, evaluated exactly.
-ResidualFigures Residuals(const Rationals& coefficients, const Points& x, const Points& y,
-                          std::vector<double>* perPoint) {
+// The residual figures of the polynomial `coefficients`, evaluated exactly,
+// then rounded for showing.
+ResidualFigures Figures(const Rationals& coefficients, const Points& x, const Points& y,
+                        std::vector<double>* perPoint) {
   ResidualFigures f;
   if (x.empty()) return f;
-  const mpq_class n(static_cast<long>(x.size()));
-  mpq_class mean = 0, squares = 0, total = 0, largest = -1;
-  for (double v : y) mean += ToRational(v);
-  mean /= n;
-  for (size_t p = 0; p < x.size(); ++p) {
-    const mpq_class r = ToRational(y[p]) - Evaluate(coefficients, ToRational(x[p]));
-    if (perPoint != nullptr) perPoint->push_back(NearestDouble(r));
-    squares += r * r;
-    total += (ToRational(y[p]) - mean) * (ToRational(y[p]) - mean);
-    if (abs(r) > largest) {
-      largest = abs(r);
-      f.LargestAt = static_cast<int>(p) + 1;
-    }
-  }
-  f.SumOfSquares = NearestDouble(squares);
-  f.RootMeanSquare = std::sqrt(NearestDouble(squares / n));
-  if (sgn(total) != 0) f.RSquared = NearestDouble(1 - squares / total);
-  f.LargestAbsolute = NearestDouble(largest);
+  const ExactResiduals r = Residuals(coefficients, ScalePoints(x, y));
+  if (perPoint != nullptr) *perPoint = r.PerPoint;
+  f.SumOfSquares = NearestDouble(r.SumOfSquares);
+  f.RootMeanSquare =
+      std::sqrt(NearestDouble(r.SumOfSquares / static_cast<unsigned long>(x.size())));
+  if (sgn(r.TotalSumOfSquares) != 0)
+    f.RSquared = NearestDouble(1 - r.SumOfSquares / r.TotalSumOfSquares);
+  f.LargestAbsolute = NearestDouble(r.Largest);
+  f.LargestAt = static_cast<int>(r.LargestAt) + 1;
   return f;
 }
 
@@ -384,7 +376,7 @@ Summary Summarise(const std::vector<uint8_t>& input) {
     if (terms > 0) {
       const auto inverse = Inverse(c.System.Normal);
       s.Condition = NearestDouble(OneNorm(c.System.Normal) * OneNorm(*inverse));
-      s.ExactFit = Residuals(*c.Exact, s.X, s.Y, nullptr);
+      s.ExactFit = Figures(*c.Exact, s.X, s.Y, nullptr);
     }
   }
   if (c.Mnk.Failure) {
@@ -399,7 +391,7 @@ Summary Summarise(const std::vector<uint8_t>& input) {
   s.Coefficients = c.Rows;
   s.WeakestDigits = c.Weakest;
   s.AllFieldsCorrect = c.FieldsCorrect;
-  s.MnkFit = Residuals(ToRationals(c.Mnk.Coefficients), s.X, s.Y, &s.MnkResiduals);
+  s.MnkFit = Figures(ToRationals(c.Mnk.Coefficients), s.X, s.Y, &s.MnkResiduals);
   if (Weak(c)) {
     s.Centred = TryCentred(s);
     s.SaferDegree = TrySaferDegree(s);

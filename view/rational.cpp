@@ -6,22 +6,20 @@
 
 namespace {
 
-// floor(log2 a) for a > 0: the bit lengths give it to within one.
-long FloorLog2(const mpq_class& a) {
-  long e = static_cast<long>(mpz_sizeinbase(a.get_num_mpz_t(), 2)) -
-           static_cast<long>(mpz_sizeinbase(a.get_den_mpz_t(), 2));
-  mpq_class power;
-  mpq_set_ui(power.get_mpq_t(), 1, 1);
-  if (e >= 0)
-    mpq_mul_2exp(power.get_mpq_t(), power.get_mpq_t(), static_cast<unsigned long>(e));
-  else
-    mpq_div_2exp(power.get_mpq_t(), power.get_mpq_t(), static_cast<unsigned long>(-e));
-  return a < power ? e - 1 : e;  // now 2^e <= a < 2^(e+1)
+// floor(log2 (n / d)) for n, d > 0: the bit lengths give it to within one.
+long FloorLog2(const mpz_class& n, const mpz_class& d) {
+  const long e = static_cast<long>(mpz_sizeinbase(n.get_mpz_t(), 2)) -
+                 static_cast<long>(mpz_sizeinbase(d.get_mpz_t(), 2));
+  // n / d < 2^e exactly when n < d * 2^e (or n * 2^-e < d for negative e).
+  const bool below =
+      e >= 0 ? n < (d << static_cast<unsigned long>(e)) : (n << static_cast<unsigned long>(-e)) < d;
+  return below ? e - 1 : e;  // now 2^e <= n / d < 2^(e+1)
 }
 
 // floor(log10 a) for a > 0, by stepping from the binary estimate.
 int FloorLog10(const mpq_class& a) {
-  int e = static_cast<int>(std::floor(static_cast<double>(FloorLog2(a)) * 0.30102999566398120));
+  const long bits = FloorLog2(a.get_num(), a.get_den());
+  int e = static_cast<int>(std::floor(static_cast<double>(bits) * 0.30102999566398120));
   while (PowerOfTen(e) > a) --e;
   while (PowerOfTen(e + 1) <= a) ++e;
   return e;  // 10^e <= a < 10^(e+1)
@@ -45,23 +43,23 @@ mpq_class PowerOfTen(int n) {
 }
 
 double NearestDouble(const mpq_class& q) {
-  if (sgn(q) == 0) return 0.0;
-  const mpq_class a = abs(q);
+  return NearestDouble(q.get_num(), q.get_den());
+}
+
+double NearestDouble(const mpz_class& num, const mpz_class& den) {
+  if (sgn(num) == 0) return 0.0;
+  const mpz_class a = abs(num);
   // 1. The binary exponent; from it, the weight of the last significand bit:
   // 53 bits for normal values, fewer below 2^-1022 (subnormals).
-  const long e = FloorLog2(a);
-  if (e > 1023) return sgn(q) < 0 ? -HUGE_VAL : HUGE_VAL;
+  const long e = FloorLog2(a, den);
+  if (e > 1023) return sgn(num) < 0 ? -HUGE_VAL : HUGE_VAL;
   const long s = std::max(e, -1022L) - 52;
-  // 2. The significand m = round(a / 2^s), at most 2^53: exact in a double.
-  mpz_class n = a.get_num(), d = a.get_den();
-  if (s < 0)
-    n <<= static_cast<unsigned long>(-s);
-  else
-    d <<= static_cast<unsigned long>(s);
-  const mpz_class m = RoundedQuotient(n, d);
+  // 2. The significand m = round(a / den / 2^s), at most 2^53: exact in a double.
+  const mpz_class m = s < 0 ? RoundedQuotient(a << static_cast<unsigned long>(-s), den)
+                            : RoundedQuotient(a, den << static_cast<unsigned long>(s));
   // 3. m * 2^s is exact, or an infinity when rounding carried past 2^1024.
   const double magnitude = std::ldexp(m.get_d(), static_cast<int>(s));
-  return sgn(q) < 0 ? -magnitude : magnitude;
+  return sgn(num) < 0 ? -magnitude : magnitude;
 }
 
 std::string SignificantText(const mpq_class& q, int digits) {

@@ -13,6 +13,8 @@ inline mpq_class ToRational(double d) {
 
 // The double nearest to q, ties to even; beyond the double range, an infinity.
 double NearestDouble(const mpq_class& q);
+// The same for num / den (den > 0), which need not be in lowest terms.
+double NearestDouble(const mpz_class& num, const mpz_class& den);
 
 // q correctly rounded (ties to even) to `digits` significant decimal digits,
 // written as printf's %.<digits>g writes a double: trailing zeros dropped,

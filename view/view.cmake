@@ -41,3 +41,6 @@ foreach(target mnk_view_core mnk_view_plots mnk-view)
   target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 endforeach()
 target_link_options(mnk-view PRIVATE -Wl,-z,relro -Wl,-z,now)
+# mnk-view links GMP and the C++ library as shared libraries, as a
+# distribution wants (a static copy of GMP is an embedded library there),
+# and the package declares them.
