@@ -25,7 +25,7 @@ ExtendedReal Reference(int k) {
 
 TEST(PowerOfTen, EveryTableEntryIsTheNearestExtendedValue) {
 #ifdef _WIN32
-  GTEST_SKIP() << "the reference is the GNU C library's strtold; the table is the same "
+  GTEST_SKIP() << "the reference is the Linux C library's strtold; the table is the same "
                   "everywhere and checked on Linux";
 #endif
   // Scaling 1 by a single table entry returns that entry unchanged.
