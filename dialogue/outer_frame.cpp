@@ -21,12 +21,12 @@ void Report(const ProgramFailure& failure, Console& console, const char* module,
 
 }  // namespace
 
-int RunGuarded(Console& console, FitWorkspace& w, const char* module, ByteSink& fallback) {
+int RunGuarded(Console& console, FitWorkspace& w, ModuleNameSource moduleName, ByteSink& fallback) {
   try {
     RunDialogue(console, w);
     return 0;
   } catch (const ProgramFailure& failure) {
-    Report(failure, console, module, fallback);
+    Report(failure, console, moduleName(), fallback);
     return 1;
   }
 }

@@ -66,6 +66,10 @@ class ScriptedSource final : public ByteSource {
 };
 
 constexpr const char* Module = "mnk";
+const char* ModuleName() {
+  return Module;
+}
+
 const std::string Prompts[3] = {
     "Vvedite kol-vo tochek grafika\r\n",
     "Vvedite pari x i y\r\n",
@@ -222,7 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScriptedSource in(data, size, settings.Chunk, settings.EndCode);
   MemorySink out(settings.Kind), fallback;
   Console console(in, out);
-  const int status = RunGuarded(console, Workspace, Module, fallback);
+  const int status = RunGuarded(console, Workspace, ModuleName, fallback);
 
   const std::string& text = out.text;
   Require(fallback.text.empty(), "nothing goes to the fallback while the sink takes the report");

@@ -11,6 +11,25 @@ if(NOT mnk_changelog_top MATCHES "^mnk \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "CHANGELOG's first entry is not version ${PROJECT_VERSION}: ${mnk_changelog_top}")
 endif()
 
+if(WIN32)
+  # One folder, zipped by `cpack`: the program, the documentation beside it,
+  # the manual page as plain text (rendered by groff at build time).
+  set(mnk_manual_text ${CMAKE_BINARY_DIR}/mnk.txt)
+  add_custom_command(OUTPUT ${mnk_manual_text}
+    COMMAND sh -c "groff -man -Tascii -P-cbou \"$0\" > \"$1\""
+      ${PROJECT_SOURCE_DIR}/man/mnk.1 ${mnk_manual_text}
+    DEPENDS man/mnk.1 VERBATIM)
+  add_custom_target(mnk_manual_text ALL DEPENDS ${mnk_manual_text})
+  install(TARGETS mnk RUNTIME DESTINATION .)
+  install(FILES README.md LICENSE ${mnk_manual_text} DESTINATION .)
+  install(DIRECTORY examples/ DESTINATION examples)
+  set(CPACK_PACKAGE_NAME mnk)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_GENERATOR ZIP)
+  include(CPack)
+  return()
+endif()
+
 # gzip -9n: the best compression and no name or time stamp, so the package
 # is the same bytes from every build.
 function(mnk_gzip source target)

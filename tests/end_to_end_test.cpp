@@ -58,8 +58,22 @@ TEST(EndToEnd, Dialogues) {
 }
 
 std::string Report(const std::string& className, const std::string& message) {
-  return "Exception " + className + " in module mnk at XXXXXXXX.\n" + message + ".\r\n";
+  return "Exception " + className + " in module " MNK_MODULE " at XXXXXXXX.\n" + message + ".\r\n";
 }
+
+// The expected output in the file at `path`, written for the module mnk,
+// with the module name of the program under test.
+std::string ExpectedOutput(const std::string& path) {
+  std::string text = ReadFile(path);
+  const std::string written = " in module mnk at ", actual = " in module " MNK_MODULE " at ";
+  const size_t at = text.find(written);
+  if (at != std::string::npos) text.replace(at, written.size(), actual);
+  return text;
+}
+
+// The error a write gets once the reader of standard output has gone: EPIPE
+// on Linux; ERROR_PIPE_NOT_CONNECTED for the Windows program under Wine.
+const std::string ReaderGoneMessage = MNK_WINDOWS ? "I/O error 233" : "I/O error 32";
 
 const std::string FirstPrompt = "Vvedite kol-vo tochek grafika\r\n";
 const std::string TwoPrompts = FirstPrompt + "Vvedite pari x i y\r\n";
@@ -113,7 +127,7 @@ TEST(EndToEnd, FailureReports) {
        StdinMode::Bytes, StdoutMode::Closed},
       // Not killed by the signal: the failed final write is an I/O failure.
       {"reader of standard output gone", "3\r\n0 1\r\n1 3\r\n2 5\r\n1\r\n", "",
-       Report("EInOutError", "I/O error 32"), StdinMode::Bytes, StdoutMode::ReaderGone},
+       Report("EInOutError", ReaderGoneMessage), StdinMode::Bytes, StdoutMode::ReaderGone},
   };
   for (const FailureCase& c : cases) {
     const ProgramRun run = RunProgram(MNK_BINARY, c.input, c.stdinMode, c.stdoutMode);
@@ -127,7 +141,7 @@ TEST(EndToEnd, ExamplesPrintTheirExpectedOutput) {
   for (const char* name : {"typical-crlf", "typical-lf", "degree-2", "repeated-abscissa",
                            "large-abscissas", "zero-pivot"}) {
     const std::string base = std::string(MNK_EXAMPLE_DIR) + "/" + name;
-    const std::string expected = ReadFile(base + ".out");
+    const std::string expected = ExpectedOutput(base + ".out");
     ASSERT_FALSE(expected.empty()) << name;
     const ProgramRun run = RunMnk(ReadFile(base + ".in"));
     EXPECT_TRUE(MatchesWithPlace(run.out, expected)) << name << "\n" << run.out;
@@ -141,7 +155,7 @@ TEST_P(Vectors, OutputAndStatusMatch) {
   char stem[16];
   std::snprintf(stem, sizeof stem, "/%03d", GetParam());
   const std::string base = std::string(MNK_VECTOR_DIR) + stem;
-  const std::string expected = ReadFile(base + ".out");
+  const std::string expected = ExpectedOutput(base + ".out");
   const int status = std::stoi(ReadFile(base + ".status"));
   const ProgramRun run = RunMnk(ReadFile(base + ".in"));
   EXPECT_EQ(run.status, status);

@@ -1,7 +1,9 @@
 // The eight digits of a failure report name the failing statement: for a build
-// with debug information, addr2line maps them to its source line.
+// with debug information, addr2line maps them, added to the address the
+// executable is linked at, to its source line.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -15,10 +17,33 @@ std::string PlaceOf(const std::string& out) {
   return at == std::string::npos ? "" : out.substr(at + 4, 8);
 }
 
-// "file:line" for an address of the executable, by addr2line.
+uint64_t LittleEndian(const std::string& bytes, size_t at, int size) {
+  uint64_t value = 0;
+  for (int i = size - 1; i >= 0; --i)
+    value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+  return value;
+}
+
+// The address the executable is linked at, which addr2line adds to a place:
+// the image base of a Windows program, 0 for a position-independent ELF one.
+uint64_t LinkedBaseOf(const std::string& path) {
+  const std::string image = ReadFile(path);
+  if (image.size() < 0x40 || image.compare(0, 2, "MZ") != 0) return 0;
+  // The PE signature, the 20-byte file header, then the optional header,
+  // whose ImageBase a PE32+ image holds at offset 24.
+  const size_t pe = LittleEndian(image, 0x3C, 4);
+  if (image.size() < pe + 56 || image.compare(pe, 4, std::string("PE\0\0", 4)) != 0) return 0;
+  return LittleEndian(image, pe + 24 + 24, 8);
+}
+
+// "file:line" for a place in the executable, by addr2line.
 std::string SourceLineOf(const std::string& place) {
+  char address[32];
+  std::snprintf(
+      address, sizeof address, "0x%llx",
+      static_cast<unsigned long long>(LinkedBaseOf(MNK_BINARY) + std::stoull(place, nullptr, 16)));
   const std::string command =
-      std::string(MNK_ADDR2LINE) + " -e '" + std::string(MNK_BINARY) + "' 0x" + place;
+      std::string(MNK_ADDR2LINE) + " -e '" + std::string(MNK_BINARY) + "' " + address;
   std::FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return "";
   char line[512] = {};

@@ -24,6 +24,10 @@ ExtendedReal Reference(int k) {
 }
 
 TEST(PowerOfTen, EveryTableEntryIsTheNearestExtendedValue) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the reference is the Linux C library's strtold; the table is the same "
+                  "everywhere and checked on Linux";
+#endif
   // Scaling 1 by a single table entry returns that entry unchanged.
   for (int k = 0; k < 32; ++k)
     ExpectSameBits(ScaleByPowerOfTen(ExtendedReal::FromInteger(1), k), Reference(k), k);

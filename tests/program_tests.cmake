@@ -1,0 +1,42 @@
+# The test programs that start the built mnk, for the build machine or the
+# target alike: included by tests/CMakeLists.txt, and by tests/host when the
+# target's own programs cannot start mnk the way these do. The includer sets
+#   mnk_binary         the mnk executable to start
+#   mnk_module         its file name, the module name its failure reports give
+#   mnk_emulator       the words to start it through, separated by spaces (or empty)
+#   mnk_depends        the target that builds mnk, when it is built in this project
+#   mnk_windows        whether mnk is the Windows program
+#   mnk_debug_info     whether mnk has debug information
+#   mnk_addr2line      the addr2line for mnk's object format
+set(mnk_tests_dir ${CMAKE_CURRENT_LIST_DIR})
+get_filename_component(mnk_source_dir ${mnk_tests_dir}/.. ABSOLUTE)
+
+add_library(mnk_test_support STATIC ${mnk_tests_dir}/program_run.cpp)
+target_compile_definitions(mnk_test_support PRIVATE MNK_EMULATOR="${mnk_emulator}")
+target_link_libraries(mnk_test_support PUBLIC GTest::gtest_main)
+
+# A test program that starts the built mnk: MNK_BINARY names it, MNK_MODULE is
+# the module name its failure reports give, and mnk is built first. Further
+# arguments are compile definitions.
+function(mnk_program_test name source)
+  add_executable(${name} ${mnk_tests_dir}/${source})
+  target_link_libraries(${name} PRIVATE mnk_test_support)
+  target_compile_definitions(${name} PRIVATE MNK_BINARY="${mnk_binary}"
+    MNK_MODULE="${mnk_module}" MNK_WINDOWS=$<BOOL:${mnk_windows}> ${ARGN})
+  if(mnk_depends)
+    add_dependencies(${name} ${mnk_depends})
+  endif()
+  gtest_discover_tests(${name} ${mnk_discovery})
+endfunction()
+
+mnk_program_test(mnk_end_to_end_tests end_to_end_test.cpp
+  MNK_VECTOR_DIR="${mnk_tests_dir}/vectors"
+  MNK_EXAMPLE_DIR="${mnk_source_dir}/examples")
+
+# The failure places are checked against the source lines, which needs a
+# build with debug information.
+if(mnk_debug_info)
+  mnk_program_test(mnk_failure_place_test failure_place_test.cpp
+    MNK_ADDR2LINE="${mnk_addr2line}"
+    MNK_SOURCE_DIR="${mnk_source_dir}")
+endif()
