@@ -130,6 +130,9 @@ TEST(EndToEnd, FailureReports) {
        Report("EInOutError", ReaderGoneMessage), StdinMode::Bytes, StdoutMode::ReaderGone},
   };
   for (const FailureCase& c : cases) {
+    // A file-size limit is the build machine's: under Wine it stops the
+    // emulator itself, and Windows has no such limit.
+    if (MNK_WINDOWS && c.stdoutMode == StdoutMode::LimitedFile) continue;
     const ProgramRun run = RunProgram(MNK_BINARY, c.input, c.stdinMode, c.stdoutMode);
     EXPECT_TRUE(MatchesWithPlace(run.out, c.out)) << c.name << "\n" << run.out;
     EXPECT_TRUE(MatchesWithPlace(run.err, c.err)) << c.name << "\n" << run.err;
