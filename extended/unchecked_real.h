@@ -6,7 +6,8 @@
 // from its intact inputs with the checked operations, which raise the first
 // fault at its statement. Only for computations whose inputs are finite, as
 // the workspace's are: there a result beyond the format or a NaN is always a
-// recorded fault.
+// recorded fault. Also for computations that cannot fault at all, which need
+// no record.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,9 @@ class UncheckedReal {
 
   static UncheckedReal Widen(double d) { return UncheckedReal(soft::FromDouble(Bits(d))); }
   static UncheckedReal One() { return UncheckedReal({0x3FFF, uint64_t{1} << 63}); }
+  static UncheckedReal FromInteger(int64_t i) { return UncheckedReal(soft::FromInteger(i)); }
   double RoundToDouble() const { return Double(soft::ToDouble(bits_, unchecked::Record)); }
+  ExtendedBits Bits() const { return bits_; }
   // +0 or -0: what comparing equal to zero finds.
   bool IsZero() const { return (bits_.SignExponent & 0x7FFF) == 0 && bits_.Significand == 0; }
 
@@ -63,6 +66,8 @@ inline bool FaultRecorded() {
 
 #else
 
+#include "extended/x87_bits.h"
+
 // The x87 type itself: each operation one instruction, the precision and
 // rounding those PrepareArithmetic set. With every exception masked the FPU
 // gives the default results and sets the sticky flags of its status word,
@@ -73,7 +78,9 @@ class UncheckedReal {
 
   static UncheckedReal Widen(double d) { return UncheckedReal(d); }
   static UncheckedReal One() { return UncheckedReal(1.0L); }
+  static UncheckedReal FromInteger(int64_t i) { return UncheckedReal(static_cast<long double>(i)); }
   double RoundToDouble() const { return static_cast<double>(v_); }
+  ExtendedBits Bits() const { return FromX87(v_); }
   bool IsZero() const { return v_ == 0; }
 
   friend UncheckedReal operator+(UncheckedReal a, UncheckedReal b) { return a.v_ + b.v_; }
