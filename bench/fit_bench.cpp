@@ -1,6 +1,7 @@
 // One whole fit, 50 points and degree 5, with the build's 80-bit arithmetic
-// (hardware or integer code, as the build chose): the solver alone, and the
-// whole dialogue in memory, reading and writing included.
+// (hardware or integer code, as the build chose): the solver alone (its fast
+// run, and its checked run), and the whole dialogue in memory, reading and
+// writing included.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -32,6 +33,18 @@ void Solve50PointsDegree5(benchmark::State& state) {
   }
 }
 BENCHMARK(Solve50PointsDegree5);
+
+// The same fit with every operation checked: what a fit costs when a fault
+// sends it to the checked run.
+void SolveChecked50PointsDegree5(benchmark::State& state) {
+  const FitWorkspace start = LargestFit();
+  for (auto _ : state) {
+    Workspace = start;
+    SolveChecked(Workspace);
+    benchmark::DoNotOptimize(Workspace.Rhs[1]);
+  }
+}
+BENCHMARK(SolveChecked50PointsDegree5);
 
 class StringSource final : public ByteSource {
  public:

@@ -1,10 +1,11 @@
 /* The floor for start-up cost: reads standard input to its end in 128-byte
-   blocks and writes the bytes of the typical run, nothing else. */
+   blocks and writes the bytes mnk writes for that input, nothing else.
+   REPORT names a file holding those bytes as the body of a string literal. */
 #include <unistd.h>
 
 static const char report[] =
-    "Vvedite kol-vo tochek grafika\r\nVvedite pari x i y\r\nVvedite stepenb polinoma\r\n"
-    "a 0=     1.00000000\r\na 1=     2.00000000\r\n";
+#include REPORT
+    ;
 
 int main(void) {
   char block[128];

@@ -1,10 +1,14 @@
 /* Runs programs many times, in turn, with standard input from a file and
-   standard output to /dev/null, without a shell in between, and prints for
-   each the median wall time of one run (spawn to exit, microseconds) and its
+   standard output to a given path (a regular file, truncated at each run,
+   or a device such as /dev/null), without a shell in between, and prints for
+   each the median wall time of one run (spawn to exit, microseconds), its
    median peak resident memory (KiB, from wait4; posix_spawn's child shares
-   this small program's memory until exec, so both see the same addition).
-   Taking the programs in turn spreads the machine's drift evenly over them.
-   Usage: spawn_timer RUNS INPUT PROGRAM... */
+   this small program's memory until exec, so both see the same addition)
+   the median ratio of its wall time to the first program's in the same round
+   and its median processor time (user and system, microseconds, from wait4:
+   less disturbed than the wall time when other work shares the machine). Taking the programs in turn spreads the machine's drift evenly over
+   them.
+   Usage: spawn_timer RUNS INPUT OUTPUT PROGRAM... */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <spawn.h>
@@ -28,11 +32,12 @@ static double median(double* v, int n) {
 }
 
 /* One run of `program`: its wall time in microseconds, its peak RSS in KiB. */
-static int run_once(const char* input, char* program, double* wall, double* rss) {
+static int run_once(const char* input, const char* output, char* program, double* wall,
+                    double* cpu, double* rss) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   char* argv[] = {program, NULL};
   struct timespec start, end;
   clock_gettime(CLOCK_MONOTONIC, &start);
@@ -46,27 +51,38 @@ static int run_once(const char* input, char* program, double* wall, double* rss)
   clock_gettime(CLOCK_MONOTONIC, &end);
   *wall = (double)(end.tv_sec - start.tv_sec) * 1e6 + (double)(end.tv_nsec - start.tv_nsec) / 1e3;
   *rss = (double)usage.ru_maxrss;
+  *cpu = (double)(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
+         (double)(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
   return 0;
 }
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    fprintf(stderr, "usage: %s RUNS INPUT PROGRAM...\n", argv[0]);
+  if (argc < 5) {
+    fprintf(stderr, "usage: %s RUNS INPUT OUTPUT PROGRAM...\n", argv[0]);
     return 2;
   }
-  const int runs = atoi(argv[1]), programs = argc - 3;
+  const int runs = atoi(argv[1]), programs = argc - 4;
   double* wall = malloc(sizeof(double) * (size_t)(runs * programs));
   double* rss = malloc(sizeof(double) * (size_t)(runs * programs));
+  double* cpu = malloc(sizeof(double) * (size_t)(runs * programs));
   for (int i = 0; i < runs; ++i) {
     for (int p = 0; p < programs; ++p) {
-      if (run_once(argv[2], argv[3 + p], &wall[p * runs + i], &rss[p * runs + i]) != 0) {
-        fprintf(stderr, "cannot run %s\n", argv[3 + p]);
+      const int k = p * runs + i;
+      if (run_once(argv[2], argv[3], argv[4 + p], &wall[k], &cpu[k], &rss[k]) != 0) {
+        fprintf(stderr, "cannot run %s\n", argv[4 + p]);
         return 1;
       }
     }
   }
+  /* Each run is paired with the first program's run of the same round, before
+     the medians sort the times. */
+  double* ratio = malloc(sizeof(double) * (size_t)(runs * programs));
+  for (int p = 0; p < programs; ++p)
+    for (int i = 0; i < runs; ++i) ratio[p * runs + i] = wall[p * runs + i] / wall[i];
   for (int p = 0; p < programs; ++p) {
-    printf("%s %.1f %.0f\n", argv[3 + p], median(wall + p * runs, runs), median(rss + p * runs, runs));
+    printf("%s %.1f %.0f %.3f %.1f\n", argv[4 + p], median(wall + p * runs, runs),
+           median(rss + p * runs, runs), median(ratio + p * runs, runs),
+           median(cpu + p * runs, runs));
   }
   return 0;
 }

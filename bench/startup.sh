@@ -1,43 +1,65 @@
 #!/usr/bin/env bash
-# Start-up cost of mnk against the floor: a minimal, fully static C program
-# that reads standard input to its end in 128-byte blocks and writes the same
-# bytes as the typical run. Reports the median wall time of each (spawn to
-# exit, measured by bench/spawn_timer.c) and the median peak resident memory
-# (GNU time, Debian package `time`), and their ratios.
+# Start-up cost of mnk against the floor: for each of two inputs, the typical
+# three-point run and the largest fit (50 points, degree 5), a minimal, fully
+# static C program that reads standard input to its end in 128-byte blocks
+# and writes the bytes mnk writes for that input. Reports the median wall
+# time of each (spawn to exit, measured by bench/spawn_timer.c) with standard
+# output a regular file and with it the null device, the ratio of the
+# medians and the median ratio of paired runs; then the median peak resident
+# memory of the typical run (GNU time, Debian package `time`).
 #
-# Usage: bench/startup.sh [BUILD_DIR] [RUNS]
+# Usage: bench/startup.sh [BUILD_DIR] [RUNS] [CMAKE_OPTION...]
+# for example bench/startup.sh build-startup-soft 2000 -DMNK_SOFT_EXTENDED=ON
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-startup}
 runs=${2:-2000}
-input=$root/examples/typical-crlf.in
+shift $(($# < 2 ? $# : 2))
 
 command -v /usr/bin/time >/dev/null || { echo "needs GNU time (Debian package time)" >&2; exit 2; }
 
-# 1. Build both: mnk as it ships (Release, static PIE), the floor fully static.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+# 1. Build mnk as it ships (Release, static PIE) and the timer.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$@" >/dev/null
 cmake --build "$build" --target mnk -j2 >/dev/null
-cc -O2 -static -o "$build/minimal" "$root/bench/minimal.c"
-cmp <("$build/mnk" <"$input") <("$build/minimal" <"$input") ||
-  { echo "the two programs do not write the same bytes" >&2; exit 1; }
-
-# 2. Median wall time, in microseconds, from spawn to exit with no shell in
-# between (a shell's own start-up would dwarf both programs).
 cc -O2 -o "$build/spawn_timer" "$root/bench/spawn_timer.c"
-# The two are run in turn, so that the machine's drift falls on both alike.
-walls=$("$build/spawn_timer" "$runs" "$input" "$build/minimal" "$build/mnk")
-t_min=$(awk 'NR == 1 { print $2 }' <<<"$walls")
-t_mnk=$(awk 'NR == 2 { print $2 }' <<<"$walls")
 
-# 3. Median peak resident memory, in KiB.
+# 2. For each input, a floor built fully static with the expected bytes as its
+# report; both programs must write exactly those bytes.
+declare -A inputs=([typical]=$root/examples/typical-crlf [largest]=$root/bench/largest-fit)
+for name in typical largest; do
+  base=${inputs[$name]}
+  { printf '"'; od -An -v -tx1 "$base.out" | tr -d ' \n' | sed 's/../\\x&/g'; printf '"\n'; } \
+    >"$build/$name-report.inc"
+  cc -O2 -static -DREPORT="\"$build/$name-report.inc\"" -o "$build/minimal-$name" \
+    "$root/bench/minimal.c"
+  for program in "$build/minimal-$name" "$build/mnk"; do
+    cmp "$base.out" <("$program" <"$base.in") ||
+      { echo "$program does not write $base.out" >&2; exit 1; }
+  done
+done
+
+# 3. Median wall times in microseconds, spawn to exit with no shell in between
+# (a shell's own start-up would dwarf both programs); the two programs are run
+# in turn, so that the machine's drift falls on both alike.
+printf '%-8s %-10s %12s %12s %14s %14s\n' input stdout "floor (us)" "mnk (us)" \
+  "ratio" "paired ratio"
+for name in typical largest; do
+  for output in "$build/startup-out" /dev/null; do
+    walls=$("$build/spawn_timer" "$runs" "${inputs[$name]}.in" "$output" \
+      "$build/minimal-$name" "$build/mnk")
+    kind=$([ "$output" = /dev/null ] && echo "null dev" || echo "file")
+    awk -v n="$name" -v k="$kind" 'NR == 1 { f = $2 } NR == 2 { m = $2; p = $4 }
+      END { printf "%-8s %-10s %12.1f %12.1f %14.3f %14.3f\n", n, k, f, m, m / f, p }' <<<"$walls"
+  done
+done
+echo "(goal: 1.05 for the wall time)"
+
+# 4. Median peak resident memory of the typical run, in KiB.
 peak_kib() {
-  for _ in $(seq 300); do /usr/bin/time -f %M "$1" <"$input" 2>&1 >/dev/null; done |
+  for _ in $(seq 300); do /usr/bin/time -f %M "$1" <"$root/examples/typical-crlf.in" 2>&1 >/dev/null; done |
     sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
-m_min=$(peak_kib "$build/minimal")
+m_min=$(peak_kib "$build/minimal-typical")
 m_mnk=$(peak_kib "$build/mnk")
-
-printf '%-10s %14s %16s\n' program "median wall" "median peak RSS"
-printf '%-10s %11s us %12s KiB\n' minimal "$t_min" "$m_min" mnk "$t_mnk" "$m_mnk"
-awk -v a="$t_mnk" -v b="$t_min" -v c="$m_mnk" -v d="$m_min" \
-  'BEGIN { printf "ratio      %14.2f %16.2f   (goal: 1.10 and 1.20)\n", a / b, c / d }'
+awk -v a="$m_mnk" -v b="$m_min" \
+  'BEGIN { printf "peak RSS, typical run: floor %d KiB, mnk %d KiB, ratio %.2f (goal 1.20)\n", b, a, a / b }'

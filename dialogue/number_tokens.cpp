@@ -1,6 +1,7 @@
 #include "dialogue/number_tokens.h"
 
 #include "extended/power_of_ten.h"
+#include "extended/unchecked_real.h"
 
 namespace {
 
@@ -92,16 +93,28 @@ bool ScanReal(const uint8_t* bytes, size_t length, RealParts& parts) {
   return i == length;
 }
 
-ExtendedReal RealValue(const RealParts& parts) {
-  // 1. Accumulate every digit as value * 10 + digit (exact up to 19 digits).
-  const ExtendedReal ten = ExtendedReal::FromInteger(10);
-  ExtendedReal value;
+// Every digit accumulated as value * 10 + digit (exact up to 19 digits).
+template <class Real>
+Real DigitsValue(const RealParts& parts) {
+  const Real ten = Real::FromInteger(10);
+  Real value;
   for (size_t k = 0; k < parts.IntegerCount; ++k) {
-    value = value * ten + ExtendedReal::FromInteger(parts.Digits[k] - '0');
+    value = value * ten + Real::FromInteger(parts.Digits[k] - '0');
   }
   for (size_t k = 0; k < parts.FractionCount; ++k) {
-    value = value * ten + ExtendedReal::FromInteger(parts.FractionDigits[k] - '0');
+    value = value * ten + Real::FromInteger(parts.FractionDigits[k] - '0');
   }
+  return value;
+}
+
+ExtendedReal RealValue(const RealParts& parts) {
+  // 1. The digits. Those of a token, at most 64, stay below 10^64 at every
+  // step, so no operation can fault and the unchecked ones give the same bits
+  // without a check. More digits (only a caller other than the console passes
+  // them) could reach beyond the format: checked.
+  ExtendedReal value = parts.IntegerCount + parts.FractionCount <= RealTokenLimit
+                           ? ExtendedReal::FromBits(DigitsValue<UncheckedReal>(parts).Bits())
+                           : DigitsValue<ExtendedReal>(parts);
   // 2. The decimal exponent: the explicit one less the digits after the point.
   const int64_t explicitExponent = parts.ExponentNegative
                                        ? -static_cast<int64_t>(parts.ExponentMagnitude)

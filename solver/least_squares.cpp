@@ -1,5 +1,7 @@
 #include "solver/least_squares.h"
 
+#include "solver/unchecked_solve.h"
+
 namespace {
 
 ExtendedReal Wide(double d) {
@@ -79,9 +81,15 @@ ExtendedReal RaisePower(double base, int32_t exponent) {
   return IntegerPower(b, exponent);
 }
 
-void Solve(FitWorkspace& w) {
+void SolveChecked(FitWorkspace& w) {
   const int terms = w.Degree + 1;  // 0 or less leaves every phase empty
   AssembleNormalEquations(w, terms);
   EliminateForward(w, terms);
   SubstituteBack(w, terms);
+}
+
+void Solve(FitWorkspace& w) {
+  // The fast run leaves the workspace as it was when it met a fault; the
+  // checked run then raises the first fault, at its statement.
+  if (!SolveUnchecked(w)) SolveChecked(w);
 }

@@ -15,4 +15,10 @@ ExtendedReal RaisePower(double base, int32_t exponent);
 
 // Replaces Rhs[1..Degree+1] by the coefficients of the powers 0..Degree.
 // Preconditions, not checked: Degree < MaxTerms and PointCount <= MaxPoints.
+// Runs fast and unchecked first; only when that meets a fault does it run
+// SolveChecked, with the same results and the same first fault.
 void Solve(FitWorkspace& w);
+
+// The solve with every operation checked: each power evaluated afresh, each
+// element its own sum, the first fault raised at the operation that met it.
+void SolveChecked(FitWorkspace& w);

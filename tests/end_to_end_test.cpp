@@ -140,6 +140,42 @@ TEST(EndToEnd, FailureReports) {
   }
 }
 
+// The solver finds a fault after its fast run and runs again checked: the
+// report is still that of the first fault in the prescribed order, in each
+// phase, and in the scaling of a token.
+TEST(EndToEnd, FaultInEachPhase) {
+  const std::string overflow = Report("EOverflow", "Floating point overflow");
+  const DialogueCase cases[] = {
+      {"scaling of a token beyond the extended range", "1\r\n1 1e5000\r\n", TwoPrompts + overflow,
+       1},
+      // Rhs[2] = 1e600 is met before Normal[2][2] = 1e600.
+      {"assembly: a right-hand side product, before the matrix's", "1\r\n1e300 1e300\r\n1\r\n",
+       Prompts + overflow, 1},
+      {"assembly: a power sum at its second term", "2\r\n1e154 1\r\n1e154 1\r\n1\r\n",
+       Prompts + overflow, 1},
+      // 3 * 0.1 rounded to a double is not 3 * 0.1: the second right-hand side
+      // keeps that difference while the second pivot is exactly 0.
+      {"elimination: zero pivot in the second row, non-zero right-hand side", "1\r\n3 0.1\r\n1\r\n",
+       Prompts + Report("EZeroDivide", "Floating point division by zero"), 1},
+      {"elimination: the update of a lower right-hand side",
+       "4\r\n-0.90625 1.6730483960193233e+308\r\n0.9066925048828125 -1.175230640361898e+305\r\n"
+       "0.9066925048828125 -6.6366564357599432e+302\r\n"
+       "0.9066925048828125 -2.8461947378385226e+302\r\n2\r\n",
+       Prompts + overflow, 1},
+      {"back substitution",
+       "4\r\n15.000000000109139 1.1702883069112513e+302\r\n"
+       "15.000000000109139 7.7684374021004381e+302\r\n"
+       "15.000000000109139 -2.4209397593614727e+302\r\n-15 1.1968751142270606e+304\r\n2\r\n",
+       Prompts + overflow, 1},
+  };
+  for (const DialogueCase& c : cases) {
+    const ProgramRun run = RunMnk(c.input);
+    EXPECT_TRUE(MatchesWithPlace(run.out, c.output)) << c.name << "\n" << run.out;
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_EQ(run.err, "") << c.name;
+  }
+}
+
 TEST(EndToEnd, ExamplesPrintTheirExpectedOutput) {
   for (const char* name : {"typical-crlf", "typical-lf", "degree-2", "repeated-abscissa",
                            "large-abscissas", "zero-pivot"}) {

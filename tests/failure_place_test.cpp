@@ -89,6 +89,31 @@ TEST(FailurePlace, NamesTheSourceLineOfTheFailingStatement) {
       // The statement spans two lines; the rounding call is on the second.
       {"overflow on storing a power sum", "1\r\n1e200 1\r\n1\r\n", "solver/least_squares.cpp",
        "w.Normal[i][j] =\n", 1},
+      // The faults below are found by the solver's fast run and raised by its
+      // checked run, each at its own statement.
+      {"overflow of a power sum at its second term", "2\r\n1e154 1\r\n1e154 1\r\n1\r\n",
+       "solver/least_squares.cpp", "w.Normal[i][j] =\n", 1},
+      {"overflow of a right-hand side product, met before the matrix's",
+       "1\r\n1e300 1e300\r\n1\r\n", "solver/least_squares.cpp",
+       "w.Rhs[i] = RoundToDouble(RaisePower(w.PointX[p], k) * Wide(w.PointY[p]) + Wide(w.Rhs[i]));",
+       0},
+      {"zero pivot in the second row: the division of the right-hand side", "1\r\n3 0.1\r\n1\r\n",
+       "solver/least_squares.cpp", "w.Rhs[i] = RoundToDouble(Wide(w.Rhs[i]) / Wide(pivot));", 0},
+      {"overflow in the elimination of a lower right-hand side",
+       "4\r\n-0.90625 1.6730483960193233e+308\r\n0.9066925048828125 -1.175230640361898e+305\r\n"
+       "0.9066925048828125 -6.6366564357599432e+302\r\n"
+       "0.9066925048828125 -2.8461947378385226e+302\r\n2\r\n",
+       "solver/least_squares.cpp",
+       "w.Rhs[r] = RoundToDouble(Wide(w.Rhs[r]) - Wide(factor) * Wide(w.Rhs[i]));", 0},
+      {"overflow in back substitution",
+       "4\r\n15.000000000109139 1.1702883069112513e+302\r\n"
+       "15.000000000109139 7.7684374021004381e+302\r\n"
+       "15.000000000109139 -2.4209397593614727e+302\r\n-15 1.1968751142270606e+304\r\n2\r\n",
+       "solver/least_squares.cpp",
+       "w.Rhs[r] = RoundToDouble(Wide(w.Rhs[r]) - Wide(w.Rhs[i]) * Wide(pivot));", 0},
+      {"overflow in the scaling of a token: the multiplication by a power of ten",
+       "1\r\n1 1e5000\r\n", "extended/power_of_ten.cpp", "return multiply ? value * f : value / f;",
+       0},
   };
   for (const PlaceCase& c : cases) {
     const ProgramRun run = RunProgram(MNK_BINARY, c.input);

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "solver/unchecked_solve.h"
 
 namespace {
 
@@ -112,6 +118,107 @@ TEST(Solve, FaultsEndTheSolve) {
     } catch (const ProgramFailure& f) {
       EXPECT_EQ(f.Kind, c.kind) << c.edge;
     }
+  }
+}
+
+// What one solve did: the fault it raised, if any, and the workspace after it.
+struct SolveOutcome {
+  bool faulted = false;
+  ProgramFailure failure{};
+  FitWorkspace after{};
+};
+
+SolveOutcome Outcome(const FitWorkspace& start, void (*solve)(FitWorkspace&)) {
+  SolveOutcome o;
+  o.after = start;
+  try {
+    solve(o.after);
+  } catch (const ProgramFailure& f) {
+    o.faulted = true;
+    o.failure = f;
+  }
+  return o;
+}
+
+// Workspaces of every shape the dialogue can hand over, with abscissas and
+// ordinates drawn to reach each fault: repeated abscissas (zero pivots), zeros
+// of both signs, tiny values (subnormal powers), and magnitudes whose powers,
+// products or quotients leave the double range in one phase or another.
+FitWorkspace RandomWorkspace(std::mt19937_64& rng) {
+  const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
+  const auto coordinate = [&](int scale) {
+    switch (pick(8)) {
+      case 0:
+        return 0.0;
+      case 1:
+        return -0.0;
+      case 2:
+        return static_cast<double>(pick(7) - 3);
+      case 3:
+        return std::ldexp(static_cast<double>(pick(1 << 20)) - (1 << 19), -pick(1100));
+      default: {
+        const double m =
+            static_cast<double>(static_cast<int64_t>(rng() >> 11) - (int64_t{1} << 52));
+        return std::ldexp(m, pick(2 * scale + 1) - scale - 52);
+      }
+    }
+  };
+  FitWorkspace w{};
+  w.PointCount = pick(8) == 0 ? -pick(3) : pick(MaxPoints + 1);
+  w.Degree = pick(MaxTerms + 2) - 2;  // -2 .. 5
+  const int scale = std::array<int, 4>{4, 40, 120, 1023}[pick(4)];
+  const int distinct = 1 + pick(8);  // few distinct abscissas make the system singular
+  double abscissas[8];
+  for (double& x : abscissas) x = coordinate(scale);
+  for (int p = 1; p <= MaxPoints; ++p) {
+    w.PointX[p] = pick(2) == 0 ? abscissas[pick(distinct)] : coordinate(scale);
+    w.PointY[p] = coordinate(scale);
+  }
+  return w;
+}
+
+// The fast run alone must meet a fault exactly when the checked run does, and
+// otherwise leave the same workspace; the whole solve must raise the checked
+// run's fault at its place, or leave the same workspace.
+TEST(Solve, FastRunEqualsTheCheckedRunBitForBit) {
+  std::mt19937_64 rng(0x501BE);
+  long outcomes[4] = {};  // no fault, then by kind: invalid operation, zero divide, overflow
+  for (int n = 0; n < 40000; ++n) {
+    const FitWorkspace start = RandomWorkspace(rng);
+    const SolveOutcome checked = Outcome(start, SolveChecked);
+    FitWorkspace unchecked = start;
+    ASSERT_EQ(SolveUnchecked(unchecked), !checked.faulted) << "case " << n;
+    if (!checked.faulted) {
+      ASSERT_EQ(std::memcmp(&unchecked, &checked.after, sizeof unchecked), 0) << "case " << n;
+    }
+    const SolveOutcome whole = Outcome(start, Solve);
+    ASSERT_EQ(whole.faulted, checked.faulted) << "case " << n;
+    if (checked.faulted) {
+      ASSERT_EQ(whole.failure.Kind, checked.failure.Kind) << "case " << n;
+      ASSERT_EQ(whole.failure.Place, checked.failure.Place) << "case " << n;
+    }
+    ASSERT_EQ(std::memcmp(&whole.after, &checked.after, sizeof whole.after), 0) << "case " << n;
+    const FailureKind kind = checked.failure.Kind;
+    ++outcomes[!checked.faulted                  ? 0
+               : kind == FailureKind::InvalidOp  ? 1
+               : kind == FailureKind::ZeroDivide ? 2
+                                                 : 3];
+  }
+  std::printf("no fault %ld, invalid operation %ld, zero divide %ld, overflow %ld\n", outcomes[0],
+              outcomes[1], outcomes[2], outcomes[3]);
+  for (long count : outcomes) EXPECT_GT(count, 200);
+}
+
+TEST(Solve, FastRunLeavesTheWorkspaceAsItWasWhenItMeetsAFault) {
+  const FitWorkspace cases[] = {
+      Workspace({{2, 1}, {2, 3}}, 1),  // 0 / 0 in the second row
+      Workspace({{1e200, 1}}, 1),      // a power sum beyond the double range
+      Workspace({{14, 3.6e27}}, 2),    // a zero pivot, non-zero right-hand side
+  };
+  for (const FitWorkspace& start : cases) {
+    FitWorkspace w = start;
+    EXPECT_FALSE(SolveUnchecked(w));
+    EXPECT_EQ(std::memcmp(&w, &start, sizeof w), 0);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -1027,7 +1028,25 @@ ExtendedBits WholeOperand(Source& s) {
 // ---------------------------------------------------------------------------
 // The sweeps.
 
-constexpr long Cases = 1 << 21;  // 2,097,152 per operation
+// Cases per operation: 2,097,152, or the number MNK_DIFFERENTIAL_CASES gives
+// (digits only), for a long run such as 100000000.
+long CaseCount() {
+  const char* text = std::getenv("MNK_DIFFERENTIAL_CASES");
+  if (text == nullptr || *text == '\0') return long{1} << 21;
+  long n = 0;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9' || n > (long{1} << 50)) {
+      std::fprintf(stderr, "MNK_DIFFERENTIAL_CASES is not a case count: %s\n", text);
+      std::exit(2);
+    }
+    n = n * 10 + (*c - '0');
+  }
+  return n;
+}
+long Cases() {
+  static const long count = CaseCount();
+  return count;
+}
 
 // Counts of the kinds of results a sweep met, as evidence that the operand
 // sources reach the hard cases.
@@ -1115,7 +1134,7 @@ void Sweep(Operation op, uint64_t seed,
   Findings findings;
   Reach reach;
   long payloads = 0;
-  for (long i = 0; i < Cases; ++i) {
+  for (long i = 0; i < Cases(); ++i) {
     const auto [a, b] = operands(s);
     const Outcome h = Hardware(op, a, b);
     const Outcome w = Soft(op, a, b);
@@ -1133,7 +1152,7 @@ void Sweep(Operation op, uint64_t seed,
                    " " + Show(w.faults) + ", FPU " + Hex(h.bits) + " " + Show(h.faults));
     }
   }
-  reach.Print(Show(op), Cases, findings.Count());
+  reach.Print(Show(op), Cases(), findings.Count());
   std::printf("%-12s NaN results whose payload differs from the FPU's (not compared): %ld\n",
               Show(op), payloads);
   EXPECT_EQ(findings.Count(), 0);
@@ -1157,7 +1176,7 @@ TEST(SoftExtendedSweep, ToDouble) {
   Source s(0x5EED0005);
   Findings findings;
   Reach reach;
-  for (long i = 0; i < Cases; ++i) {
+  for (long i = 0; i < Cases(); ++i) {
     const ExtendedBits a = ToDoubleOperand(s);
     const DoubleOutcome h = HardwareToDouble(a);
     Faults f;
@@ -1181,7 +1200,7 @@ TEST(SoftExtendedSweep, ToDouble) {
                    Hex(h.bits) + " " + Show(h.faults));
     }
   }
-  reach.Print("ToDouble", Cases, findings.Count());
+  reach.Print("ToDouble", Cases(), findings.Count());
   EXPECT_EQ(findings.Count(), 0);
 }
 
@@ -1189,7 +1208,7 @@ TEST(SoftExtendedSweep, FromDouble) {
   Source s(0x5EED0006);
   Findings findings;
   long subnormals = 0, payloads = 0;
-  for (long i = 0; i < Cases; ++i) {
+  for (long i = 0; i < Cases(); ++i) {
     const uint64_t d = DoubleOperand(s);
     const ExtendedBits h = HardwareFromDouble(d);
     const ExtendedBits w = soft::FromDouble(d);
@@ -1205,14 +1224,14 @@ TEST(SoftExtendedSweep, FromDouble) {
   std::printf(
       "%-12s %ld cases, %ld mismatches; subnormal doubles %ld, NaNs whose payload "
       "differs from the FPU's %ld\n",
-      "FromDouble", Cases, findings.Count(), subnormals, payloads);
+      "FromDouble", Cases(), findings.Count(), subnormals, payloads);
   EXPECT_EQ(findings.Count(), 0);
 }
 
 TEST(SoftExtendedSweep, FromInteger) {
   Source s(0x5EED0007);
   Findings findings;
-  for (long i = 0; i < Cases; ++i) {
+  for (long i = 0; i < Cases(); ++i) {
     const int64_t n = IntegerOperand(s);
     const ExtendedBits h = HardwareFromInteger(n);
     const ExtendedBits w = soft::FromInteger(n);
@@ -1220,7 +1239,7 @@ TEST(SoftExtendedSweep, FromInteger) {
       findings.Add("FromInteger " + std::to_string(n) + ": soft " + Hex(w) + ", FPU " + Hex(h));
     }
   }
-  std::printf("%-12s %ld cases, %ld mismatches\n", "FromInteger", Cases, findings.Count());
+  std::printf("%-12s %ld cases, %ld mismatches\n", "FromInteger", Cases(), findings.Count());
   EXPECT_EQ(findings.Count(), 0);
 }
 
@@ -1228,7 +1247,7 @@ TEST(SoftExtendedSweep, Compare) {
   Source s(0x5EED0008);
   Findings findings;
   long counts[4] = {};
-  for (long i = 0; i < Cases; ++i) {
+  for (long i = 0; i < Cases(); ++i) {
     const auto [a, b] = CompareOperands(s);
     const Order h = HardwareCompare(a, b);
     const Order w = soft::Compare(a, b);
@@ -1238,7 +1257,7 @@ TEST(SoftExtendedSweep, Compare) {
     }
   }
   std::printf("%-12s %ld cases, %ld mismatches; less %ld, equal %ld, greater %ld, unordered %ld\n",
-              "Compare", Cases, findings.Count(), counts[0], counts[1], counts[2], counts[3]);
+              "Compare", Cases(), findings.Count(), counts[0], counts[1], counts[2], counts[3]);
   EXPECT_EQ(findings.Count(), 0);
 }
 
@@ -1247,7 +1266,7 @@ TEST(SoftExtendedSweep, RoundToWhole) {
   Source s(0x5EED0009);
   Findings findings;
   long ties = 0;
-  for (long i = 0; i < Cases; ++i) {
+  for (long i = 0; i < Cases(); ++i) {
     const ExtendedBits a = WholeOperand(s);
     const uint64_t h = HardwareRoundToWhole(a);
     const uint64_t w = soft::RoundToWhole(a);
@@ -1261,7 +1280,7 @@ TEST(SoftExtendedSweep, RoundToWhole) {
       findings.Add("RoundToWhole " + Hex(a) + ": soft " + Hex(w) + ", FPU " + Hex(h));
     }
   }
-  std::printf("%-12s %ld cases, %ld mismatches; exact ties %ld\n", "RoundToWhole", Cases,
+  std::printf("%-12s %ld cases, %ld mismatches; exact ties %ld\n", "RoundToWhole", Cases(),
               findings.Count(), ties);
   EXPECT_EQ(findings.Count(), 0);
 }

@@ -1,0 +1,112 @@
+// UncheckedReal: the operations of ExtendedReal with the same results bit for
+// bit, inline and without a check of their own. A fault (invalid operation,
+// division by zero, overflow) does not stop the computation: it is only
+// recorded, sticky, in the fault record. A caller clears the record, runs a
+// whole phase unchecked and, when a fault was recorded, runs the phase again
+// from its intact inputs with the checked operations, which raise the first
+// fault at its statement. Only for computations whose inputs are finite, as
+// the workspace's are: there a result beyond the format or a NaN is always a
+// recorded fault. Also for computations that cannot fault at all, which need
+// no record.
+#pragma once
+
+#include <cstdint>
+
+#include "extended/extended_bits.h"
+
+#if MNK_SOFT_EXTENDED
+
+#include "extended/soft_extended.h"
+
+namespace unchecked {
+// The faults the unchecked operations met since the record was last cleared.
+inline soft::Faults Record;
+}  // namespace unchecked
+
+class UncheckedReal {
+ public:
+  constexpr UncheckedReal() = default;  // +0
+
+  static UncheckedReal Widen(double d) { return UncheckedReal(soft::FromDouble(Bits(d))); }
+  static UncheckedReal One() { return UncheckedReal({0x3FFF, uint64_t{1} << 63}); }
+  static UncheckedReal FromInteger(int64_t i) { return UncheckedReal(soft::FromInteger(i)); }
+  double RoundToDouble() const { return Double(soft::ToDouble(bits_, unchecked::Record)); }
+  ExtendedBits Bits() const { return bits_; }
+  // +0 or -0: what comparing equal to zero finds.
+  bool IsZero() const { return (bits_.SignExponent & 0x7FFF) == 0 && bits_.Significand == 0; }
+
+  friend UncheckedReal operator+(UncheckedReal a, UncheckedReal b) {
+    return UncheckedReal(soft::Add(a.bits_, b.bits_, unchecked::Record));
+  }
+  friend UncheckedReal operator-(UncheckedReal a, UncheckedReal b) {
+    return UncheckedReal(soft::Subtract(a.bits_, b.bits_, unchecked::Record));
+  }
+  friend UncheckedReal operator*(UncheckedReal a, UncheckedReal b) {
+    return UncheckedReal(soft::Multiply(a.bits_, b.bits_, unchecked::Record));
+  }
+  friend UncheckedReal operator/(UncheckedReal a, UncheckedReal b) {
+    return UncheckedReal(soft::Divide(a.bits_, b.bits_, unchecked::Record));
+  }
+
+ private:
+  explicit UncheckedReal(ExtendedBits bits) : bits_(bits) {}
+  static uint64_t Bits(double d) { return __builtin_bit_cast(uint64_t, d); }
+  static double Double(uint64_t bits) { return __builtin_bit_cast(double, bits); }
+
+  ExtendedBits bits_{0, 0};
+};
+
+inline void ClearFaultRecord() {
+  unchecked::Record = soft::Faults{};
+}
+inline bool FaultRecorded() {
+  const soft::Faults& f = unchecked::Record;
+  return f.Invalid || f.DivideByZero || f.Overflow;
+}
+
+#else
+
+#include "extended/x87_bits.h"
+
+// The x87 type itself: each operation one instruction, the precision and
+// rounding those PrepareArithmetic set. With every exception masked the FPU
+// gives the default results and sets the sticky flags of its status word,
+// which are the fault record.
+class UncheckedReal {
+ public:
+  constexpr UncheckedReal() = default;  // +0
+
+  static UncheckedReal Widen(double d) { return UncheckedReal(d); }
+  static UncheckedReal One() { return UncheckedReal(1.0L); }
+  static UncheckedReal FromInteger(int64_t i) { return UncheckedReal(static_cast<long double>(i)); }
+  double RoundToDouble() const { return static_cast<double>(v_); }
+  ExtendedBits Bits() const { return FromX87(v_); }
+  bool IsZero() const { return v_ == 0; }
+
+  friend UncheckedReal operator+(UncheckedReal a, UncheckedReal b) { return a.v_ + b.v_; }
+  friend UncheckedReal operator-(UncheckedReal a, UncheckedReal b) { return a.v_ - b.v_; }
+  friend UncheckedReal operator*(UncheckedReal a, UncheckedReal b) { return a.v_ * b.v_; }
+  friend UncheckedReal operator/(UncheckedReal a, UncheckedReal b) { return a.v_ / b.v_; }
+
+ private:
+  constexpr UncheckedReal(long double v) : v_(v) {}
+
+  long double v_ = 0;
+};
+
+// The status word's sticky flags for invalid operation (bit 0), division by
+// zero (bit 2) and overflow (bit 3). Clear and read them only around a call
+// of a function that is not inlined, so that no operation of it can move
+// across them.
+inline constexpr uint16_t X87FaultFlags = 0x0001 | 0x0004 | 0x0008;
+
+inline void ClearFaultRecord() {
+  __asm__ volatile("fnclex" : : : "memory");
+}
+inline bool FaultRecorded() {
+  uint16_t status;
+  __asm__ volatile("fnstsw %0" : "=m"(status) : : "memory");
+  return (status & X87FaultFlags) != 0;
+}
+
+#endif

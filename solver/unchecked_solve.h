@@ -1,0 +1,11 @@
+// The solver's fast run: the three phases in the unchecked arithmetic, on a
+// copy of the normal system.
+#pragma once
+
+#include "solver/fit_workspace.h"
+
+// Solves as SolveChecked does and, when no fault was met, stores the same
+// Normal and Rhs bit for bit and returns true. When a fault was met it
+// returns false and leaves the workspace as it was, so that the checked run
+// can start from the same inputs.
+bool SolveUnchecked(FitWorkspace& w);
