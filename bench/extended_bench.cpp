@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The integer implementation of the 80-bit format, operation by operation,
 // and on x86-64 the same operations on the FPU. Each iteration is one
 // operation on the next of 1024 prepared operand pairs (finite values of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One whole fit, 50 points and degree 5, with the build's 80-bit arithmetic
 // (hardware or integer code, as the build chose): the solver alone (its fast
 // run, and its checked run), and the whole dialogue in memory, reading and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The floor for start-up cost: reads standard input to its end in 128-byte
    blocks and writes the bytes mnk writes for that input, nothing else.
    REPORT names a file holding those bytes as the body of a string literal. */

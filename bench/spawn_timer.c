@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Runs programs many times, in turn, with standard input from a file and
    standard output to a given path (a regular file, truncated at each run,
    or a device such as /dev/null), without a shell in between, and prints for

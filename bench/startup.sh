@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up cost of mnk against the floor: for each of two inputs, the typical
 # three-point run and the largest fit (50 points, degree 5), a minimal, fully
 # static C program that reads standard input to its end in 128-byte blocks

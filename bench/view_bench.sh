@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The whole view of the largest input mnk takes (50 points, degree 5): the
 # text report, the terminal plot and the SVG, against the same facts and
 # picture from numpy and matplotlib (bench/view_reference.py). Both are timed

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The facts and the picture of mnk-view, made the usual way with numpy and
 matplotlib, as the yardstick for bench/view_bench.sh: the least-squares fit,
 its exact reference in rationals, correct digits, residual figures, the

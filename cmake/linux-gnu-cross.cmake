@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The cross setup shared by the toolchain files: Debian's cross compiler for
 # MNK_CROSS_ARCH, its sysroot, and qemu-user as the emulator CTest runs the
 # test programs under (binfmt is not assumed); the tests that start mnk

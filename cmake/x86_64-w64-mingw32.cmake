@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit Windows with Debian's MinGW-w64 compiler (the posix
 # thread model), run under Wine.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue/answers.h"
 
 #include "dialogue/number_tokens.h"

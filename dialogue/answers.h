@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reading steps of the dialogue: the count, the points and the degree,
 // each answer after its prompt, into the workspace. Shared by mnk and by
 // mnk-view, which reads the same bytes without writing the prompts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A byte source over input already in memory, and a sink that takes
 // everything and keeps nothing: the console over a whole input, without a
 // terminal, as a tool reading a saved dialogue uses it.

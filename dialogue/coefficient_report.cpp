@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue/coefficient_report.h"
 
 #include "dialogue/render.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The coefficient report: one line per coefficient of the fitted polynomial.
 #pragma once
 

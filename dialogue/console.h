@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console layer: bytes in from a source in blocks of 128, lines out to a
 // sink, the pending error code IoStatus and the CheckIo that ends a statement.
 #pragma once

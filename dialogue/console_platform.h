@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform under the console: standard input, output and error as the
 // console's byte source and sinks, the start-up the process needs, and the
 // file name of the running executable. Each platform has its own file

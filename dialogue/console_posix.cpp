@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's platform on POSIX systems: file descriptors 0, 1 and 2.
 #include <errno.h>
 #include <limits.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's platform on Windows: the standard handles, read and written
 // with ReadFile and WriteFile, so that every byte passes unchanged (no line
 // end translation, no stop at 0x1A).

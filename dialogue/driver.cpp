@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue/driver.h"
 
 #include "dialogue/answers.h"

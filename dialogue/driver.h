@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogue: three prompts and their answers, the fit, the report, the final wait.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text that reports a failure: class name, module, place and message.
 #pragma once
 

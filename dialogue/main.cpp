@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // mnk: fits a least-squares polynomial to points typed at the console.
 #include "dialogue/console_platform.h"
 #include "dialogue/outer_frame.h"

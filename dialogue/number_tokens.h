@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number tokens: the whole-number and real syntax, and their values.
 #pragma once
 

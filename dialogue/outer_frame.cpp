@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue/outer_frame.h"
 
 #include "dialogue/driver.h"

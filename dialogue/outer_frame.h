@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The outermost frame: runs the dialogue and reports the failure that ends it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rendering of the report's integer and real fields.
 #pragma once
 

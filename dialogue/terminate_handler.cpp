@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The handler the language runtime calls when an exception escapes. Every
 // failure of this program is caught by its outermost frame, so it is never
 // reached; defining it here keeps the runtime's default handler, and the name

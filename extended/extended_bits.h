@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The raw fields of an 80-bit extended value, independent of any hardware type.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ExtendedReal: the 80-bit format (64-bit significand with explicit integer
 // bit, 15-bit exponent biased by 16383, sign bit), and the checked operations
 // every computation of the program goes through. A value is held as its raw

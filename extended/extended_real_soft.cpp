@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checked operations in integer code, for platforms without the 80-bit
 // hardware type (or when it is forced off to test this path).
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checked operations on the x87 hardware type: long double is the 80-bit
 // format itself, so each operation is one instruction, rounded by the FPU.
 #include <cfenv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform facts the arithmetic layer builds on, checked at compile time.
 #pragma once
 

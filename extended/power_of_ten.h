@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scaling by powers of ten, built from three tables of rounded powers.
 #pragma once
 

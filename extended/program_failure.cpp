@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "extended/program_failure.h"
 
 #include <cstdint>

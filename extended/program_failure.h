@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The failure that ends the program: what went wrong and where.
 #pragma once
 

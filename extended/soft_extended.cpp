@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "extended/soft_extended.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 80-bit extended format in plain integer code: the four basic operations,
 // the conversions to and from double, comparison and rounding to a whole
 // number, each giving the same result bits and the same faults as the x87 FPU

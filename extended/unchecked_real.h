@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UncheckedReal: the operations of ExtendedReal with the same results bit for
 // bit, inline and without a check of their own. A fault (invalid operation,
 // division by zero, overflow) does not stop the computation: it is only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions between the raw 80-bit fields and the x87 hardware type, where
 // long double is that format (its first 10 bytes, little-endian).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole dialogue, run in-process on the fuzzer's bytes as standard input,
 // with the output collected in memory. Beyond "no crash", the shape of what
 // was written is checked: the prompts in order, then one report line per

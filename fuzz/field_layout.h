@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout of a real field rendered with width 15 and 8 decimals, as the
 // coefficient report writes it: the fixed form, the exponent form, or one of
 // the non-finite forms.

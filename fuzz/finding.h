@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a fuzz target does when a property fails: name the property on the
 // standard error stream and stop at once, so that the fuzzer keeps the input.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer on its own. The first eight bytes (little-endian, zeros added
 // when fewer) are a double; it is rendered as the report renders a
 // coefficient, RenderFixed(value, 15, 8), and the field is checked for its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets in BUILD_DIR and runs each one for SECONDS (default
 # 60) from a scratch copy of its committed corpus, so that nothing new is
 # written into the repository. Fails when any target reports a finding; the

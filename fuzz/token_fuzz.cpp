@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The token reader on its own, against a plainly written reference reader:
 // the syntax as regular expressions, the whole-number value by the standard
 // conversions, and the real value by the C library's correctly rounded

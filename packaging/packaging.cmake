@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installing and packaging. `cmake --install` puts the programs, the man
 # pages and the documentation in place; `cpack -G DEB` in the build folder
 # makes a Debian package of them, with the binaries stripped, their debug

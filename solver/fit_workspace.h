@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one record of program state: the counts, the points and the normal system.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "solver/least_squares.h"
 
 #include "solver/unchecked_solve.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least-squares solver: normal equations, elimination, back substitution.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "solver/unchecked_solve.h"
 
 #include "extended/unchecked_real.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The solver's fast run: the three phases in the unchecked arithmetic, on a
 // copy of the normal system.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows console platform on real handles: what the source and sink make
 // of pipes, files and devices put in place of the standard handles.
 #define WIN32_LEAN_AND_MEAN

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole dialogue in-process, on byte buffers: statement groups, output
 // buffering and the order of prompts and reads.
 #include <gtest/gtest.h>

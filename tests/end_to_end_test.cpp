@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built mnk on given input bytes and compares the exact output bytes
 // and exit status.
 #include <gtest/gtest.h>

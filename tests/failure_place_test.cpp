@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The eight digits of a failure report name the failing statement: for a build
 // with debug information, addr2line maps them, added to the address the
 // executable is linked at, to its source line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue/failure_report.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "solver/least_squares.h"
 
 #include <gtest/gtest.h>

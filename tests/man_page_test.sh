@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders a man page and fails on any warning, or when a section or a word
 # that the page must hold is missing.
 #   man_page_test.sh PAGE "SECTION..." "WORD..."

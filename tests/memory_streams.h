@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In-memory byte source and sink, so the console and the whole dialogue run
 // in-process on a byte buffer.
 #pragma once

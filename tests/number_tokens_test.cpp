@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue/number_tokens.h"
 
 #include <gtest/gtest.h>

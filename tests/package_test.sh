@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a temporary prefix, builds the Debian packages,
 # checks them with lintian, installs both into a temporary root, runs the
 # programs there, and resolves the place of a failure of the installed

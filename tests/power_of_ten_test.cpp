@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "extended/power_of_ten.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built mnk executable with given input bytes and collects what it
 // writes and its exit status.
 #pragma once

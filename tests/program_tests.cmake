@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The test programs that start the built mnk, for the build machine or the
 # target alike: included by tests/CMakeLists.txt, and by tests/host when the
 # target's own programs cannot start mnk the way these do. The includer sets

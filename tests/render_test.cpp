@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue/render.h"
 
 #include <gtest/gtest.h>

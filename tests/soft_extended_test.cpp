@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The integer implementation of the 80-bit format against the x87 FPU, which
 // computes in that very format. First tables of exact cases, each named by
 // the edge it guards, with results worked out by hand from the format's

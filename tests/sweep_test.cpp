@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sweeps of the token reader and the renderer: every short token over
 // alphabets that reach each branch of the syntax, and millions of random
 // doubles through the report field, each checked against a reference written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives the built mnk executable through a pseudo-terminal, as a person at a
 // terminal would: wait for each prompt, then type the answer and press Enter.
 //

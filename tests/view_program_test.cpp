@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built mnk-view: exit statuses, its messages, the JSON keys scripts
 // rely on, and, over every shared vector, the same fields and failures as the
 // built mnk itself.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The SVG picture of mnk-view: well-formed XML, rendered by librsvg without
 # error, and byte for byte the picture committed for the README.
 #   view_svg_test.sh MNK_VIEW SOURCE_DIR

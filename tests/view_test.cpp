@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // mnk-view's summary: exact rationals back to doubles and decimal text, the
 // correct digits, the exact fit, and whole inputs set against mnk's fit. The
 // expected exact values were worked out apart from the program, in exact

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Windows ZIP package, unpacks it, checks what it holds and runs
 # the unpacked mnk.exe on an example through the emulator (the arguments
 # after the first two).

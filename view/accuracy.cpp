@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/accuracy.h"
 
 #include "view/rational.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How many significant digits of a double are right against an exact value.
 #pragma once
 

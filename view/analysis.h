@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a dialogue input as mnk reads it, fits it as mnk fits it, and sets
 // the result against the exact least-squares fit: the one Summary that every
 // output form prints.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/braille_canvas.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A grid of text cells, each holding 2 x 4 dots written as one Braille
 // character, with a layer id per cell for colouring. It knows nothing of data.
 #pragma once

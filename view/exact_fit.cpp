@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/exact_fit.h"
 
 #include <algorithm>

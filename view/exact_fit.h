@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least-squares fit in exact rational arithmetic: the normal equations of
 // the stored doubles, solved with row exchanges, and the condition number.
 #pragma once

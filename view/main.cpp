@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // mnk-view: what mnk's fixed output cannot say. Reads a dialogue input as mnk
 // reads it, and shows how many digits of each printed coefficient are right,
 // how well the fit fits, and a picture of it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The pictures of mnk-view: axis ticks, the Braille canvas, the terminal plot
 # and the SVG plot. Included from view/view.cmake.
 add_library(mnk_view_plots STATIC

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exact rationals (GMP) and the two ways back to numbers a person reads: the
 // nearest double and a correctly rounded decimal text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The summary of one input, computed once and handed to every output form
 // (text, JSON, terminal plot, SVG); the output forms compute nothing of
 // their own beyond drawing.

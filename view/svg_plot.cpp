@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/svg_plot.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SVG picture of a fit: the points, mnk's polynomial and, where it shows,
 // the exact least-squares polynomial, a residual panel below, labelled axes
 // and a legend with mnk's polynomial as mnk prints its coefficients.

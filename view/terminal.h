@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the view needs to know of the terminal it writes to.
 #pragma once
 

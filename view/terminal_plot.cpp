@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/terminal_plot.h"
 
 #include <algorithm>

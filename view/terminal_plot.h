@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal picture of a fit: the points, mnk's polynomial and, where it
 // shows, the exact least-squares polynomial, with labelled axes and a legend.
 #pragma once

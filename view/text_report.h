@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The summary as a text report for a person: UTF-8, LF line ends.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/ticks.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Axis ticks at round numbers: a step of 1, 2 or 5 times a power of ten for
 // about the wanted number of ticks, the axis ends at the outer ticks, and the
 // tick labels written from the decimal tick values themselves.

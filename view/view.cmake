@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # mnk-view: the second program. It needs GMP's C++ interface and
 # nlohmann-json; where the target has them not (a cross build without the
 # target's GMP, say), it is left out and mnk is built alone.
