@@ -3,8 +3,10 @@
 // rely on, and, over every shared vector, the same fields and failures as the
 // built mnk itself.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -112,6 +114,16 @@ TEST(ViewProgram, ExitStatusesAndMessages) {
     EXPECT_EQ(run.out.substr(0, c.outStart.size()), c.outStart) << c.name << "\n" << run.out;
     EXPECT_EQ(run.err, c.err) << c.name;
   }
+}
+
+TEST(ViewProgram, ReadsOnlyAsFarAsMnkReads) {
+  // An endless stream whose count is malformed: mnk stops after the count's
+  // line, and so must the view, instead of reading the stream to its end.
+  const std::string command =
+      "yes 1,5 | timeout 20 '" + std::string(MNK_VIEW_BINARY) + "' --json >/dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);  // mnk's failure, not the timeout's 124
 }
 
 TEST(ViewProgram, JsonKeysScriptsRelyOn) {

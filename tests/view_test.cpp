@@ -148,7 +148,8 @@ TEST(ViewExactFit, ResidualsAreExactOverScaledPoints) {
 }
 
 Summary Of(const std::string& input) {
-  return Summarise(std::vector<uint8_t>(input.begin(), input.end()));
+  ViewInput in(input);
+  return Summarise(in);
 }
 
 TEST(ViewSummary, PointsOnADyadicPolynomialGiveItExactly) {
@@ -261,6 +262,22 @@ TEST(ViewSummary, FailuresOfMnkAreExplained) {
     EXPECT_EQ(s.Failure->Line, c.line) << c.name;
     EXPECT_EQ(s.Failure->Column, c.column) << c.name;
     EXPECT_EQ(s.Failure->Token, c.token) << c.name;
+  }
+}
+
+TEST(ViewInput, TellsTheLineAndColumnOfAMalformedTokenAfterAnyReads) {
+  // Lines of blanks, then a token that is read in pieces of every size: the
+  // place is kept although the input before it is not.
+  std::string input;
+  for (int line = 0; line < 40; ++line) input += std::string(20, ' ') + (line % 2 ? "\r\n" : "\n");
+  input += "   " + std::string(60, '9') + "x\n";  // 61 bytes of token, malformed
+  for (size_t chunk : {1, 7, 64, 128}) {
+    ViewInput in(input, chunk);
+    const Summary s = Summarise(in);
+    ASSERT_TRUE(s.Failure) << chunk;
+    EXPECT_EQ(s.Failure->Line, 41) << chunk;
+    EXPECT_EQ(s.Failure->Column, 4) << chunk;
+    EXPECT_EQ(s.Failure->Token, std::string(32, '9')) << chunk;  // a count: 32 bytes at most
   }
 }
 

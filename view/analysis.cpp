@@ -174,22 +174,6 @@ std::string SingularText(const Points& x, int terms) {
          std::to_string(terms) + " coefficients), so there is no unique fit";
 }
 
-// Line and column (from 1) of byte `offset`, with lines ended as mnk ends
-// them: by CR, LF or CR LF.
-void LineAndColumn(const std::vector<uint8_t>& input, uint64_t offset, int& line, int& column) {
-  line = 1;
-  column = 1;
-  for (uint64_t i = 0; i < offset && i < input.size(); ++i) {
-    const bool crlf = input[i] == '\r' && i + 1 < offset && input[i + 1] == '\n';
-    if (input[i] == '\n' || (input[i] == '\r' && !crlf)) {
-      ++line;
-      column = 1;
-    } else if (!crlf) {
-      ++column;
-    }
-  }
-}
-
 // The token's bytes as text that is safe to show anywhere: printable ASCII
 // as it is, a backslash doubled, every other byte (control bytes, which could
 // steer a terminal, and bytes that are not UTF-8) as \xNN.
@@ -219,14 +203,14 @@ FailureFacts Facts(const ProgramFailure& failure) {
 }
 
 std::string ReadingExplanation(const ProgramFailure& failure, const Console& console,
-                               const std::vector<uint8_t>& input, FailureFacts& facts) {
+                               const ViewInput& input, FailureFacts& facts) {
   switch (failure.Kind) {
     case FailureKind::InOut:
       if (failure.Detail != InvalidNumericInput || console.FirstMalformed.Length == 0)
         return "reading the input failed with I/O code " + std::to_string(failure.Detail);
       facts.HaveToken = true;
       facts.Token = Printable(console.FirstMalformed);
-      LineAndColumn(input, console.FirstMalformed.Offset, facts.Line, facts.Column);
+      input.Place(console.FirstMalformed.Offset, facts.Line, facts.Column);
       return "\"" + facts.Token + "\" on line " + std::to_string(facts.Line) + ", column " +
              std::to_string(facts.Column) +
              " is not a number mnk reads (whole numbers for the count and the degree; "
@@ -344,14 +328,13 @@ std::optional<int> TrySaferDegree(const Summary& s) {
 
 }  // namespace
 
-Summary Summarise(const std::vector<uint8_t>& input) {
+Summary Summarise(ViewInput& input) {
   Summary s;
   // 1. Read as mnk reads, without the prompts.
   PrepareArithmetic();
   FitWorkspace w{};
-  BufferSource source(input.data(), input.size());
   NullSink sink;
-  Console console(source, sink);
+  Console console(input, sink);
   try {
     ReadAnswers(console, w, Prompts::Hidden);
   } catch (const ProgramFailure& failure) {

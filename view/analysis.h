@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "view/input.h"
 #include "view/summary.h"
 
 // Fewer correct digits than this in any coefficient make the fit weak.
 inline constexpr int TrustedDigits = 6;
 
-Summary Summarise(const std::vector<uint8_t>& input);
+// Reads the input only as far as mnk reads it.
+Summary Summarise(ViewInput& input);

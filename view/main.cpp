@@ -120,27 +120,6 @@ int ParseOptions(int argc, char** argv, Options& o) {
   return -1;
 }
 
-// The whole of FILE (or standard input for "-"); false with errno set on failure.
-bool ReadInput(const std::string& file, std::vector<uint8_t>& bytes) {
-  const int fd = file == "-" ? 0 : ::open(file.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  uint8_t block[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      if (fd != 0) ::close(fd);
-      errno = error;
-      return false;
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), block, block + n);
-  }
-  if (fd != 0) ::close(fd);
-  return true;
-}
-
 bool WriteFile(const std::string& path, const std::string& text) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;
@@ -160,12 +139,20 @@ int ExitStatus(const Summary& s, const Options& o) {
 int main(int argc, char** argv) {
   Options o;
   if (const int status = ParseOptions(argc, argv, o); status >= 0) return status;
-  std::vector<uint8_t> input;
-  if (!ReadInput(o.File, input)) {
+  const int fd = o.File == "-" ? 0 : ::open(o.File.c_str(), O_RDONLY);
+  if (fd < 0) {
     std::fprintf(stderr, "mnk-view: cannot open %s: %s\n", o.File.c_str(), std::strerror(errno));
     return ExitUsage;
   }
+  ViewInput input(fd);
   const Summary s = Summarise(input);
+  if (fd != 0) ::close(fd);
+  if (input.Error() != 0) {  // a directory, say: it opens, but cannot be read
+    std::fprintf(stderr, "mnk-view: cannot %s %s: %s\n",
+                 input.FailedAtFirstRead() ? "open" : "read", o.File.c_str(),
+                 std::strerror(input.Error()));
+    return ExitUsage;
+  }
   if (!o.Svg.empty() && !WriteFile(o.Svg, RenderSvg(s))) {
     std::fprintf(stderr, "mnk-view: cannot write %s: %s\n", o.Svg.c_str(), std::strerror(errno));
     return ExitUsage;

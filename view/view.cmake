@@ -16,6 +16,7 @@ endif()
 
 # The summary of an input and its text and JSON forms.
 add_library(mnk_view_core STATIC
+  view/input.cpp
   view/rational.cpp
   view/exact_fit.cpp
   view/accuracy.cpp

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#include "view/input.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+ViewInput::Mark ViewInput::Advance(Mark at, const uint8_t* bytes, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    const uint8_t b = bytes[i];
+    if (b == '\r' || (b == '\n' && !at.AfterCr)) {
+      ++at.Line;
+      at.Column = 1;
+    } else if (b != '\n') {
+      ++at.Column;
+    }
+    at.AfterCr = b == '\r';
+  }
+  at.Offset += length;
+  return at;
+}
+
+SourceRead ViewInput::Read(uint8_t* into, size_t capacity) {
+  // 1. The bytes: from the descriptor, or from the given ones.
+  size_t n = 0;
+  if (fd_ >= 0) {
+    ssize_t got;
+    do got = ::read(fd_, into, capacity);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) {
+      if (error_ == 0) {
+        error_ = errno;
+        failedFirst_ = !anyRead_;
+      }
+      return {0, 0};  // the input ends here; the caller reports the error
+    }
+    n = static_cast<size_t>(got);
+  } else {
+    n = std::min({capacity, chunk_, bytes_.size() - taken_});
+    std::memcpy(into, bytes_.data() + taken_, n);
+    taken_ += n;
+  }
+  anyRead_ = true;
+  // 2. The place where this block starts, and the blocks still needed.
+  if (n != 0) {
+    Mark start;
+    if (!blocks_.empty()) {
+      const Block& last = blocks_.back();
+      start = Advance(last.Start, reinterpret_cast<const uint8_t*>(last.Bytes.data()),
+                      last.Bytes.size());
+      keptAfterOldest_ += n;
+    }
+    blocks_.push_back({start, std::string(reinterpret_cast<const char*>(into), n)});
+    while (blocks_.size() > 1 && keptAfterOldest_ - blocks_[1].Bytes.size() >= Kept) {
+      blocks_.pop_front();
+      keptAfterOldest_ -= blocks_.front().Bytes.size();
+    }
+  }
+  return {n, 0};
+}
+
+void ViewInput::Place(uint64_t offset, int& line, int& column) const {
+  line = column = 0;
+  for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) {
+    if (offset < block->Start.Offset) continue;
+    const size_t upTo =
+        static_cast<size_t>(std::min<uint64_t>(offset - block->Start.Offset, block->Bytes.size()));
+    const Mark at =
+        Advance(block->Start, reinterpret_cast<const uint8_t*>(block->Bytes.data()), upTo);
+    line = at.Line;
+    column = at.Column;
+    return;
+  }
+}

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// The input of a dialogue, handed to the console as it asks for it: so
+// mnk-view reads exactly as far as mnk would (an endless stream after a
+// malformed count is never read to its end), and keeps only the last few
+// hundred bytes read, enough to tell where a token stands (a token holds at
+// most 64 bytes, and the console has read at most a block past it).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "dialogue/console.h"
+
+class ViewInput final : public ByteSource {
+ public:
+  explicit ViewInput(int fd) : fd_(fd) {}  // reads a descriptor
+  // Reads these bytes, at most `chunk` a read (as a pipe may deliver them).
+  explicit ViewInput(std::string bytes, size_t chunk = Console::BlockSize)
+      : bytes_(std::move(bytes)), chunk_(chunk) {}
+
+  SourceRead Read(uint8_t* into, size_t capacity) override;
+
+  // Line and column (from 1) of the byte at `offset`, which lies among the
+  // bytes still kept; lines end as mnk ends them, at CR, LF or CR LF.
+  void Place(uint64_t offset, int& line, int& column) const;
+
+  // The error number of a read that failed (the input then ends there), or 0;
+  // and whether it was the first read.
+  int Error() const { return error_; }
+  bool FailedAtFirstRead() const { return failedFirst_; }
+
+ private:
+  // Where a block starts: its offset and the place of its first byte.
+  struct Mark {
+    uint64_t Offset = 0;
+    int Line = 1, Column = 1;
+    bool AfterCr = false;  // the byte before was a CR, so a LF now ends no line
+  };
+  static Mark Advance(Mark at, const uint8_t* bytes, size_t length);
+
+  // Every block read is kept only while the blocks after it hold fewer
+  // than Kept bytes: 64 of a token and a whole block of the console's, twice.
+  static constexpr size_t Kept = 2 * (Token::Capacity + Console::BlockSize);
+  struct Block {
+    Mark Start;
+    std::string Bytes;
+  };
+
+  int fd_ = -1;
+  std::string bytes_;
+  size_t chunk_ = Console::BlockSize;
+  size_t taken_ = 0;  // of bytes_
+  std::deque<Block> blocks_;
+  size_t keptAfterOldest_ = 0;  // bytes of the blocks after the oldest kept
+  int error_ = 0;
+  bool failedFirst_ = false, anyRead_ = false;
+};
