@@ -8,13 +8,20 @@ view=$1
 source=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for name in large-abscissas typical-lf repeated-abscissa zero-pivot degree-2; do
+names="large-abscissas typical-lf repeated-abscissa zero-pivot degree-2"
+for name in $names; do
   status=0
   "$view" --no-plot --svg "$work/$name.svg" "$source/examples/$name.in" >/dev/null || status=$?
   [ "$status" -le 1 ] || { echo "$name: exit status $status"; exit 1; }
+done
+cmp "$work/large-abscissas.svg" "$source/examples/large-abscissas.svg"
+if ! command -v xmllint >/dev/null || ! command -v rsvg-convert >/dev/null; then
+  echo "xmllint or rsvg-convert is not installed: the well-formedness check is skipped"
+  exit 77
+fi
+for name in $names; do
   xmllint --noout "$work/$name.svg"
   rsvg-convert -o "$work/$name.png" "$work/$name.svg"
   [ -s "$work/$name.png" ] || { echo "$name: no PNG"; exit 1; }
 done
-cmp "$work/large-abscissas.svg" "$source/examples/large-abscissas.svg"
 echo "SVG pictures are well-formed, render, and match the committed one"
