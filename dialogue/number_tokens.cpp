@@ -94,18 +94,28 @@ bool ScanReal(const uint8_t* bytes, size_t length, RealParts& parts) {
   return i == length;
 }
 
-// Every digit accumulated as value * 10 + digit (exact up to 19 digits).
+// Every digit accumulated as value * 10 + digit (exact up to 19 digits). The
+// first 18 go into a whole number: below 10^18 < 2^63 every step is exact
+// there and in the format alike, so converting the sum once gives the same
+// value as the steps in the format would.
 template <class Real>
 Real DigitsValue(const RealParts& parts) {
+  constexpr size_t ExactDigits = 18;
   const Real ten = Real::FromInteger(10);
+  int64_t whole = 0;
+  size_t count = 0;
   Real value;
-  for (size_t k = 0; k < parts.IntegerCount; ++k) {
-    value = value * ten + Real::FromInteger(parts.Digits[k] - '0');
-  }
-  for (size_t k = 0; k < parts.FractionCount; ++k) {
-    value = value * ten + Real::FromInteger(parts.FractionDigits[k] - '0');
-  }
-  return value;
+  const auto take = [&](uint8_t digit) {
+    if (count < ExactDigits) {
+      whole = whole * 10 + (digit - '0');
+      if (++count == ExactDigits) value = Real::FromInteger(whole);
+      return;
+    }
+    value = value * ten + Real::FromInteger(digit - '0');
+  };
+  for (size_t k = 0; k < parts.IntegerCount; ++k) take(parts.Digits[k]);
+  for (size_t k = 0; k < parts.FractionCount; ++k) take(parts.FractionDigits[k]);
+  return count < ExactDigits ? Real::FromInteger(whole) : value;
 }
 
 ExtendedReal RealValue(const RealParts& parts) {

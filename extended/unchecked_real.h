@@ -28,7 +28,17 @@ class UncheckedReal {
  public:
   constexpr UncheckedReal() = default;  // +0
 
-  static UncheckedReal Widen(double d) { return UncheckedReal(soft::FromDouble(Bits(d))); }
+  // A normal double or a zero directly, the rest as soft::FromDouble.
+  static UncheckedReal Widen(double d) {
+    const uint64_t bits = Bits(d);
+    const auto sign = static_cast<uint16_t>((bits >> 48) & 0x8000);
+    const int field = static_cast<int>((bits >> 52) & 0x7FF);
+    if (field == 0 && (bits << 1) == 0) return UncheckedReal({sign, 0});
+    if (field == 0 || field == 0x7FF) return UncheckedReal(soft::FromDouble(bits));
+    // The double's exponent rebiased (16383 - 1023), its fraction below the integer bit.
+    return UncheckedReal(
+        {static_cast<uint16_t>(sign | (field + 15360)), (uint64_t{1} << 63) | (bits << 11)});
+  }
   static UncheckedReal One() { return UncheckedReal({0x3FFF, uint64_t{1} << 63}); }
   static UncheckedReal FromInteger(int64_t i) { return UncheckedReal(soft::FromInteger(i)); }
   double RoundToDouble() const { return Double(soft::ToDouble(bits_, unchecked::Record)); }

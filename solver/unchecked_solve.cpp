@@ -38,7 +38,9 @@ void PowersOf(double x, int highest, Real (&power)[MaxPower + 1]) {
       square = square * square;
       bit *= 2;
     }
-    power[n] = power[n - bit] * square;
+    // 1 * x^(2^t) is x^(2^t) exactly: a widened double and its squares up to
+    // x^8 are normal numbers of the format, far from its range's ends.
+    power[n] = n == bit ? square : power[n - bit] * square;
   }
 }
 
@@ -53,7 +55,9 @@ void Assemble(const FitWorkspace& w, int terms, NormalSystem& s) {
     Real power[MaxPower + 1];
     PowersOf(w.PointX[p], highest, power);
     const Real y = Wide(w.PointY[p]);
-    for (int i = 1; i <= terms; ++i) s.Rhs[i] = (power[i - 1] * y + Wide(s.Rhs[i])).RoundToDouble();
+    // x^0 * y is 1 * y: y exactly, zeros with their sign included.
+    s.Rhs[1] = (y + Wide(s.Rhs[1])).RoundToDouble();
+    for (int i = 2; i <= terms; ++i) s.Rhs[i] = (power[i - 1] * y + Wide(s.Rhs[i])).RoundToDouble();
     for (int n = 0; n <= highest; ++n) sum[n] = (power[n] + Wide(sum[n])).RoundToDouble();
   }
   for (int i = 1; i <= terms; ++i)

@@ -132,6 +132,35 @@ TEST(ParseRealNumber, ValueKeepsTheExtendedRounding) {
   EXPECT_STREQ(text, "0.0028770000000000002");
 }
 
+// The digits' sum against its definition, every step value * 10 + digit
+// rounded in the format: the first 18 digits are summed as a whole number,
+// the rest in the format, and the tokens straddle that boundary and the
+// lengths where the steps start to round (2^64 has 20 digits).
+TEST(ParseRealNumber, DigitSumsEqualTheStepwiseSumAtEveryLength) {
+  const std::string tokens[] = {
+      "7",
+      "12345678901234567",     // 17 digits
+      "123456789012345678",    // 18
+      "999999999999999999",    // 18, the largest
+      "1234567890123456789",   // 19
+      "18446744073709551615",  // 20: 2^64 - 1, no longer exact
+      "18446744073709551617",  // 20: 2^64 + 1
+      "98765432109876543210987",
+      std::string(64, '9'),
+      "0000000000000000001234567890123456789",  // leading zeros count as digits
+  };
+  for (const std::string& token : tokens) {
+    ExtendedReal expected;
+    for (char c : token) {
+      expected = expected * ExtendedReal::FromInteger(10) + ExtendedReal::FromInteger(c - '0');
+    }
+    ExtendedReal value;
+    ASSERT_TRUE(ParseRealNumber(Bytes(token), token.size(), value)) << token;
+    EXPECT_EQ(value.Bits().SignExponent, expected.Bits().SignExponent) << token;
+    EXPECT_EQ(value.Bits().Significand, expected.Bits().Significand) << token;
+  }
+}
+
 struct OutOfReachCase {
   const char* token;
   const char* stored;  // nullptr: an overflow fault
