@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 /* Runs programs many times, in turn, with standard input from a file and
    standard output to a given path (a regular file, truncated at each run,
-   or a device such as /dev/null), without a shell in between, and prints for
-   each the median wall time of one run (spawn to exit, microseconds), its
-   median peak resident memory (KiB, from wait4; posix_spawn's child shares
-   this small program's memory until exec, so both see the same addition)
-   the median ratio of its wall time to the first program's in the same round
-   and its median processor time (user and system, microseconds, from wait4:
-   less disturbed than the wall time when other work shares the machine). Taking the programs in turn spreads the machine's drift evenly over
-   them.
+   or a device such as /dev/null), without a shell in between. Prints for
+   each program the median wall time of one run (spawn to exit,
+   microseconds); its median peak resident memory (KiB, from wait4;
+   posix_spawn's child shares this small program's memory until exec, so
+   both see the same addition); the median ratio of its wall time to the
+   first program's in the same round; and its median processor time (user
+   and system, microseconds, from wait4: less disturbed than the wall time
+   when other work shares the machine). Taking the programs in turn spreads
+   the machine's drift evenly over them.
+
    Usage: spawn_timer RUNS INPUT OUTPUT PROGRAM... */
 #define _GNU_SOURCE
 #include <fcntl.h>
@@ -33,8 +35,8 @@ static double median(double* v, int n) {
 }
 
 /* One run of `program`: its wall time in microseconds, its peak RSS in KiB. */
-static int run_once(const char* input, const char* output, char* program, double* wall,
-                    double* cpu, double* rss) {
+static int run_once(const char* input, const char* output, char* program, double* wall, double* cpu,
+                    double* rss) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0);
