@@ -701,4 +701,38 @@ TEST(SvgPlot, PolynomialSignsAndPowers) {
             std::string::npos);
 }
 
+// Long x labels (2^31 and 2^31 + 1, ten digits apart in the eleventh) take
+// fewer ticks, and the last one ends at its tick instead of running off the
+// picture: no two labels of the x axis overlap, none leaves the picture.
+TEST(SvgPlot, LongXLabelsNeitherOverlapNorLeaveThePicture) {
+  Summary s;
+  s.PointCount = 2;
+  s.Degree = 1;
+  s.X = {2147483648.0, 2147483649.0};
+  s.Y = {1, 2};
+  const std::string svg = RenderSvg(s);
+  struct Label {
+    double left, right;
+  };
+  std::vector<Label> labels;
+  const std::string marker = "\" y=\"548.00\" text-anchor=\"";
+  for (size_t at = svg.find(marker); at != std::string::npos; at = svg.find(marker, at + 1)) {
+    const double x = std::stod(svg.substr(svg.rfind("x=\"", at) + 3));
+    const std::string anchor =
+        svg.substr(at + marker.size(), svg.find('"', at + marker.size()) - at - marker.size());
+    const size_t open = svg.find('>', at) + 1;
+    const double width =
+        7.0 * static_cast<double>(svg.find('<', open) - open);  // at least this wide
+    labels.push_back(anchor == "end" ? Label{x - width, x} : Label{x - width / 2, x + width / 2});
+  }
+  ASSERT_GE(labels.size(), 2u);
+  for (size_t i = 0; i < labels.size(); ++i) {
+    EXPECT_GE(labels[i].left, 0) << i;
+    EXPECT_LE(labels[i].right, 800) << i;
+    if (i > 0) {
+      EXPECT_GT(labels[i].left, labels[i - 1].right) << i;
+    }
+  }
+}
+
 }  // namespace

@@ -147,6 +147,34 @@ std::string CurveData(const Panel& p, const std::vector<double>& c, double low, 
   return d;
 }
 
+// About 8 px a character at the labels' 12 px size (digits, points, signs),
+// a little more than they take, so that the estimate errs on the roomy side.
+double LabelWidth(const std::string& label) {
+  return 8.0 * static_cast<double>(label.size());
+}
+
+// Nice x ticks, fewer of them until neighbouring labels leave 10 px between.
+AxisTicks XTicks(const ValueRange& range) {
+  AxisTicks ticks;
+  for (int wanted = 6; wanted >= 2; --wanted) {
+    ticks = NiceTicks(range.Low, range.High, wanted);
+    const std::vector<std::string> labels = TickLabels(ticks);
+    bool roomy = true;
+    for (size_t i = 1; i < labels.size(); ++i) {
+      const double gap =
+          (AxisFraction(ticks, ticks.Values[i]) - AxisFraction(ticks, ticks.Values[i - 1])) *
+          (kRight - kLeft);
+      // The last label may end at its tick (see Axes): then all of it is left of it.
+      const double x = kLeft + AxisFraction(ticks, ticks.Values[i]) * (kRight - kLeft);
+      const bool endAnchored = x + LabelWidth(labels[i]) / 2 > kWidth;
+      const double own = endAnchored ? LabelWidth(labels[i]) : LabelWidth(labels[i]) / 2;
+      roomy = roomy && gap >= own + LabelWidth(labels[i - 1]) / 2 + 10;
+    }
+    if (roomy) break;
+  }
+  return ticks;
+}
+
 // The grid, the tick labels at the left and the frame of a panel; the x
 // labels only under the lowest panel.
 std::string Axes(const Panel& p, bool xLabels) {
@@ -162,7 +190,9 @@ std::string Axes(const Panel& p, bool xLabels) {
   for (size_t i = 0; i < p.X.Values.size(); ++i) {
     const double x = p.Px(p.X.Values[i]);
     svg += Line(x, p.Top, x, p.Bottom, grid);
-    if (xLabels) svg += Text(x, p.Bottom + 16, "middle", xTickLabels[i]);
+    // A label that would run past the picture's right edge ends at its tick.
+    const bool clipped = x + LabelWidth(xTickLabels[i]) / 2 > kWidth;
+    if (xLabels) svg += Text(x, p.Bottom + 16, clipped ? "end" : "middle", xTickLabels[i]);
   }
   svg += "<rect x=\"" + Num(kLeft) + "\" y=\"" + Num(p.Top) + "\" width=\"" + Num(kRight - kLeft) +
          "\" height=\"" + Num(p.Bottom - p.Top) + "\" fill=\"none\" stroke=\"#000000\"/>\n";
@@ -189,7 +219,7 @@ Picture Place(const Summary& s) {
     if (Drawable(s, i)) xs.push_back(s.X[i]), ys.push_back(s.Y[i]);
   for (const CoefficientRow& row : s.Coefficients) p.Mnk.push_back(row.Mnk);
   const ValueRange xr = FiniteRange(xs);
-  p.Main.X = NiceTicks(xr.Low, xr.High, 6);
+  p.Main.X = XTicks(xr);
   p.CurveLow = xr.Low < xr.High ? xr.Low : p.Main.X.Low;
   p.CurveHigh = xr.Low < xr.High ? xr.High : p.Main.X.High;
   for (const std::vector<double>* c : {&std::as_const(p.Mnk), &s.ExactCoefficients}) {
