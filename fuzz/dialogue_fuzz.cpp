@@ -47,9 +47,9 @@ Settings ReadSettings(uint8_t byte) {
 
 // Delivers the bytes in reads of at most `chunk`, then an end of input that is
 // either plain or a read error with the given code, on every later read.
-class ScriptedSource final : public ByteSource {
+class ChunkedSource final : public ByteSource {
  public:
-  ScriptedSource(const uint8_t* bytes, size_t size, size_t chunk, int32_t endCode)
+  ChunkedSource(const uint8_t* bytes, size_t size, size_t chunk, int32_t endCode)
       : bytes_(bytes), size_(size), chunk_(chunk), endCode_(endCode) {}
   SourceRead Read(uint8_t* into, size_t capacity) override {
     if (pos_ == size_) return {0, endCode_};
@@ -224,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++data;
     --size;
   }
-  ScriptedSource in(data, size, settings.Chunk, settings.EndCode);
+  ChunkedSource in(data, size, settings.Chunk, settings.EndCode);
   MemorySink out(settings.Kind), fallback;
   Console console(in, out);
   const int status = RunGuarded(console, Workspace, ModuleName, fallback);
