@@ -4,17 +4,25 @@
 #include <bit>
 #include <utility>
 
+#include "extended/soft_fast_paths.h"
+
 namespace soft {
 namespace {
 
-// A 64-bit target's 128-bit integer, an extension of the language.
-__extension__ typedef unsigned __int128 Wide;
+using fast::AddNormal;
+using fast::Bias;
+using fast::DivideNormal;
+using fast::ExponentMax;
+using fast::IntegerBit;
+using fast::IsNormal;
+using fast::IsZero;
+using fast::LeadingZeros;
+using fast::Make;
+using fast::MultiplyNormal;
+using fast::SignBit;
+using fast::Wide;
 
-constexpr uint64_t IntegerBit = uint64_t{1} << 63;
 constexpr uint64_t QuietBit = uint64_t{1} << 62;  // the first fraction bit of a NaN
-constexpr uint16_t SignBit = 0x8000;
-constexpr int ExponentMax = ExtendedExponentMax;
-constexpr int Bias = ExtendedExponentBias;
 constexpr ExtendedBits DefaultNaN{0xFFFF, IntegerBit | QuietBit};
 
 constexpr uint64_t DoubleSign = uint64_t{1} << 63;
@@ -58,19 +66,11 @@ bool IsSignaling(const Operand& x) {
   return x.kind == Kind::NaN && (x.significand & QuietBit) == 0;
 }
 
-ExtendedBits Make(bool negative, int field, uint64_t significand) {
-  return {static_cast<uint16_t>((negative ? SignBit : 0) | field), significand};
-}
 ExtendedBits Zero(bool negative) {
   return Make(negative, 0, 0);
 }
 ExtendedBits Infinity(bool negative) {
   return Make(negative, ExponentMax, IntegerBit);
-}
-
-int LeadingZeros(Wide m) {
-  const uint64_t high = static_cast<uint64_t>(m >> 64);
-  return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<uint64_t>(m));
 }
 
 // m shifted right by shift, with a 1 in bit 0 when any bit shifted out was 1:
@@ -159,137 +159,6 @@ bool NaNResult(const Operand& a, const Operand& b, ExtendedBits ra, ExtendedBits
 ExtendedBits Invalid(Faults& f) {
   f.Invalid = true;
   return DefaultNaN;
-}
-
-// The fast paths. Most operands of the program are normal (exponent field
-// 1 .. 0x7FFE, integer bit set) and so are most results: for those the
-// operations below take a short way with the same result bits, and leave
-// every other case (subnormals, infinities, NaNs, unsupported encodings,
-// results below the normal range, far apart addends) to the general code
-// after them. A zero next to a normal operand takes a short way too. Always
-// inlined, so that a result stays in registers rather than going through
-// memory field by field.
-
-[[gnu::always_inline]] inline bool IsZero(ExtendedBits a) {
-  return (a.SignExponent & ExponentMax) == 0 && a.Significand == 0;
-}
-
-[[gnu::always_inline]] inline bool IsNormal(ExtendedBits a) {
-  const unsigned field = a.SignExponent & ExponentMax;
-  return field - 1 < ExponentMax - 1 && (a.Significand & IntegerBit) != 0;
-}
-
-// Rounds keep, the leading 64 bits of a result with its top bit set, by rest,
-// the bits below them (bit 63 the half, any bit below it sticky), at exponent
-// field `field`. False when the result is below the normal range, which the
-// general code denormalizes; a result beyond the range is an overflow.
-[[gnu::always_inline]] inline bool RoundNormal(bool negative, int field, uint64_t keep,
-                                               uint64_t rest, Faults& f, ExtendedBits& r) {
-  if (field < 1) return false;
-  // Above half, or exactly half with an odd keep: up, computed without a branch.
-  keep += static_cast<uint64_t>(rest > IntegerBit) |
-          (static_cast<uint64_t>(rest == IntegerBit) & keep & 1);
-  if (keep == 0) {  // all ones plus one: 2^63 at the next exponent
-    keep = IntegerBit;
-    ++field;
-  }
-  if (field >= ExponentMax) {
-    f.Overflow = true;
-    r = Infinity(negative);
-  } else {
-    r = Make(negative, field, keep);
-  }
-  return true;
-}
-
-// Rounds m, whose top bit is bit 127 or 126, at exponent field `field` for a
-// top at bit 127: normalized first by a shift of 0 or 1.
-[[gnu::always_inline]] inline bool RoundWide(bool negative, int field, Wide m, Faults& f,
-                                             ExtendedBits& r) {
-  const int lead = 1 - static_cast<int>(m >> 127);
-  m <<= lead;
-  return RoundNormal(negative, field - lead, static_cast<uint64_t>(m >> 64),
-                     static_cast<uint64_t>(m), f, r);
-}
-
-// a + b (b's sign flipped when negateB) for normal operands whose exponents
-// differ by less than 64: both significands fit exactly in 128 bits, so the
-// sum or difference is exact before its one rounding.
-[[gnu::always_inline]] inline bool AddNormal(ExtendedBits ra, ExtendedBits rb, bool negateB,
-                                             Faults& f, ExtendedBits& r) {
-  const uint16_t sa = ra.SignExponent, sb = rb.SignExponent ^ (negateB ? SignBit : 0);
-  // 1. The larger magnitude first: exponent field, then significand.
-  const Wide keyA = (static_cast<Wide>(sa & ExponentMax) << 64) | ra.Significand;
-  const Wide keyB = (static_cast<Wide>(sb & ExponentMax) << 64) | rb.Significand;
-  const bool swap = keyA < keyB;
-  const uint16_t sl = swap ? sb : sa, ss = swap ? sa : sb;
-  const uint64_t ml = swap ? rb.Significand : ra.Significand;
-  const uint64_t ms = swap ? ra.Significand : rb.Significand;
-  const int ea = sl & ExponentMax;
-  const int shift = ea - (ss & ExponentMax);
-  if (shift >= 64) return false;
-  // 2. The larger significand in bits 63..126, the smaller aligned below it,
-  // both exact; the larger's value is then large * 2^((ea + 1) - Bias - 127).
-  const Wide large = static_cast<Wide>(ml) << 63;
-  const Wide small = static_cast<Wide>(ms) << (63 - shift);
-  Wide m = ((sl ^ ss) & SignBit) == 0 ? large + small : large - small;
-  if (m == 0) {
-    r = Zero(false);  // x - x is +0 when rounding to nearest
-    return true;
-  }
-  // 3. A sum may carry to bit 127, a difference may cancel leading bits.
-  const int lead = LeadingZeros(m);
-  m <<= lead;
-  return RoundNormal((sl & SignBit) != 0, ea + 1 - lead, static_cast<uint64_t>(m >> 64),
-                     static_cast<uint64_t>(m), f, r);
-}
-
-[[gnu::always_inline]] inline bool MultiplyNormal(ExtendedBits ra, ExtendedBits rb, Faults& f,
-                                                  ExtendedBits& r) {
-  // The exact product of the significands lies in [2^126, 2^128).
-  const bool negative = ((ra.SignExponent ^ rb.SignExponent) & SignBit) != 0;
-  const int field = (ra.SignExponent & ExponentMax) + (rb.SignExponent & ExponentMax) - Bias + 1;
-  return RoundWide(negative, field, static_cast<Wide>(ra.Significand) * rb.Significand, f, r);
-}
-
-// (high * 2^64 + low) / divisor for high < divisor: the quotient fits in 64
-// bits, and so does the remainder.
-[[gnu::always_inline]] inline uint64_t DivideWide(uint64_t high, uint64_t low, uint64_t divisor,
-                                                  uint64_t& remainder) {
-#if defined(__x86_64__) && defined(__GNUC__)
-  uint64_t quotient;
-  __asm__("divq %[d]" : "=a"(quotient), "=d"(remainder) : [d] "r"(divisor), "a"(low), "d"(high));
-  return quotient;
-#else
-  const Wide numerator = (static_cast<Wide>(high) << 64) | low;
-  const uint64_t quotient = static_cast<uint64_t>(numerator / divisor);
-  remainder = low - quotient * divisor;  // exact modulo 2^64, and below the divisor
-  return quotient;
-#endif
-}
-
-[[gnu::always_inline]] inline bool DivideNormal(ExtendedBits ra, ExtendedBits rb, Faults& f,
-                                                ExtendedBits& r) {
-  const bool negative = ((ra.SignExponent ^ rb.SignExponent) & SignBit) != 0;
-  const uint64_t ma = ra.Significand, mb = rb.Significand;
-  int field = (ra.SignExponent & ExponentMax) - (rb.SignExponent & ExponentMax) + Bias;
-  // 1. ma * 2^64 / mb lies in (2^63, 2^65): its bit 64 is ma >= mb; the rest
-  // comes from one division whose quotient fits in 64 bits.
-  const bool top = ma >= mb;
-  uint64_t remainder;
-  const uint64_t quotient = DivideWide(top ? ma - mb : ma, 0, mb, remainder);
-  // 2. The leading 64 bits of the quotient, then the half and the sticky bit.
-  if (top) {
-    const uint64_t keep = IntegerBit | (quotient >> 1);
-    const uint64_t rest = ((quotient & 1) << 63) | (remainder != 0 ? 1 : 0);
-    return RoundNormal(negative, field, keep, rest, f, r);
-  }
-  --field;
-  // remainder < mb < 2^64: compare 2 * remainder with mb without overflow.
-  const bool half = remainder >= mb - remainder;
-  const bool exactHalf = remainder == mb - remainder;
-  const uint64_t rest = half ? (exactHalf ? IntegerBit : IntegerBit | 1) : (remainder != 0 ? 1 : 0);
-  return RoundNormal(negative, field, quotient, rest, f, r);
 }
 
 // a + b, or a - b when negateB: the sign of b is flipped after the NaN step,
@@ -442,6 +311,8 @@ ExtendedBits FromInteger(int64_t i) {
 }
 
 uint64_t ToDouble(ExtendedBits ra, Faults& f) {
+  uint64_t d;
+  if (fast::ToDoubleNormal(ra, d)) return d;
   const Operand a = Unpack(ra);
   const uint64_t sign = a.negative ? DoubleSign : 0;
   // 1. The values that are not finite and non-zero.

@@ -18,6 +18,7 @@
 #if MNK_SOFT_EXTENDED
 
 #include "extended/soft_extended.h"
+#include "extended/soft_fast_paths.h"
 
 namespace unchecked {
 // The faults the unchecked operations met since the record was last cleared.
@@ -41,21 +42,38 @@ class UncheckedReal {
   }
   static UncheckedReal One() { return UncheckedReal({0x3FFF, uint64_t{1} << 63}); }
   static UncheckedReal FromInteger(int64_t i) { return UncheckedReal(soft::FromInteger(i)); }
-  double RoundToDouble() const { return Double(soft::ToDouble(bits_, unchecked::Record)); }
+  // The short ways of soft_fast_paths.h inline, the full operations out of line.
+  double RoundToDouble() const {
+    uint64_t d;
+    if (!soft::fast::ToDoubleNormal(bits_, d)) d = soft::ToDouble(bits_, unchecked::Record);
+    return Double(d);
+  }
   ExtendedBits Bits() const { return bits_; }
   // +0 or -0: what comparing equal to zero finds.
-  bool IsZero() const { return (bits_.SignExponent & 0x7FFF) == 0 && bits_.Significand == 0; }
+  bool IsZero() const { return soft::fast::IsZero(bits_); }
 
   friend UncheckedReal operator+(UncheckedReal a, UncheckedReal b) {
+    ExtendedBits r;
+    if (Normal(a, b) && soft::fast::AddNormal(a.bits_, b.bits_, false, unchecked::Record, r))
+      return UncheckedReal(r);
     return UncheckedReal(soft::Add(a.bits_, b.bits_, unchecked::Record));
   }
   friend UncheckedReal operator-(UncheckedReal a, UncheckedReal b) {
+    ExtendedBits r;
+    if (Normal(a, b) && soft::fast::AddNormal(a.bits_, b.bits_, true, unchecked::Record, r))
+      return UncheckedReal(r);
     return UncheckedReal(soft::Subtract(a.bits_, b.bits_, unchecked::Record));
   }
   friend UncheckedReal operator*(UncheckedReal a, UncheckedReal b) {
+    ExtendedBits r;
+    if (Normal(a, b) && soft::fast::MultiplyNormal(a.bits_, b.bits_, unchecked::Record, r))
+      return UncheckedReal(r);
     return UncheckedReal(soft::Multiply(a.bits_, b.bits_, unchecked::Record));
   }
   friend UncheckedReal operator/(UncheckedReal a, UncheckedReal b) {
+    ExtendedBits r;
+    if (Normal(a, b) && soft::fast::DivideNormal(a.bits_, b.bits_, unchecked::Record, r))
+      return UncheckedReal(r);
     return UncheckedReal(soft::Divide(a.bits_, b.bits_, unchecked::Record));
   }
 
@@ -63,6 +81,14 @@ class UncheckedReal {
   explicit UncheckedReal(ExtendedBits bits) : bits_(bits) {}
   static uint64_t Bits(double d) { return __builtin_bit_cast(uint64_t, d); }
   static double Double(uint64_t bits) { return __builtin_bit_cast(double, bits); }
+  // Both normal: exponent fields 1 .. 0x7FFE (the larger of the two less one
+  // below 0x7FFE, a zero field wrapping round) and both integer bits set.
+  static bool Normal(UncheckedReal a, UncheckedReal b) {
+    const unsigned fa = (a.bits_.SignExponent & 0x7FFFu) - 1u;
+    const unsigned fb = (b.bits_.SignExponent & 0x7FFFu) - 1u;
+    const bool fields = (fa > fb ? fa : fb) < 0x7FFEu;
+    return __builtin_expect(fields && ((a.bits_.Significand & b.bits_.Significand) >> 63) != 0, 1);
+  }
 
   ExtendedBits bits_{0, 0};
 };

@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: MIT
+// The short ways of the integer 80-bit arithmetic. Most operands of the
+// program are normal (exponent field 1 .. 0x7FFE, integer bit set) and so are
+// most results: for those the functions below give the result bits of the
+// full operations of soft_extended.h and return true; for every other case
+// (subnormals, infinities, NaNs, unsupported encodings, results below the
+// normal range, far apart addends) they return false and leave the result to
+// the full operation. A zero next to a normal operand is left to the caller.
+// Always inlined, here and in the unchecked arithmetic, so that a result stays
+// in registers rather than going through memory field by field.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "extended/extended_bits.h"
+#include "extended/soft_extended.h"
+
+namespace soft::fast {
+
+// A 64-bit target's 128-bit integer, an extension of the language.
+__extension__ typedef unsigned __int128 Wide;
+
+inline constexpr uint64_t IntegerBit = uint64_t{1} << 63;
+inline constexpr uint16_t SignBit = 0x8000;
+inline constexpr int ExponentMax = ExtendedExponentMax;
+inline constexpr int Bias = ExtendedExponentBias;
+
+[[gnu::always_inline]] inline int LeadingZeros(Wide m) {
+  const uint64_t high = static_cast<uint64_t>(m >> 64);
+  return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<uint64_t>(m));
+}
+
+[[gnu::always_inline]] inline ExtendedBits Make(bool negative, int field, uint64_t significand) {
+  return {static_cast<uint16_t>((negative ? SignBit : 0) | field), significand};
+}
+
+[[gnu::always_inline]] inline bool IsZero(ExtendedBits a) {
+  return (a.SignExponent & ExponentMax) == 0 && a.Significand == 0;
+}
+
+[[gnu::always_inline]] inline bool IsNormal(ExtendedBits a) {
+  const unsigned field = a.SignExponent & ExponentMax;
+  return field - 1 < ExponentMax - 1 && (a.Significand & IntegerBit) != 0;
+}
+
+// Rounds keep, the leading 64 bits of a result with its top bit set, by rest,
+// the bits below them (bit 63 the half, any bit below it sticky), at exponent
+// field `field`. False when the result is below the normal range, which the
+// general code denormalizes; a result beyond the range is an overflow.
+[[gnu::always_inline]] inline bool RoundNormal(bool negative, int field, uint64_t keep,
+                                               uint64_t rest, Faults& f, ExtendedBits& r) {
+  if (field < 1) return false;
+  // Above half, or exactly half with an odd keep: up, computed without a branch.
+  keep += static_cast<uint64_t>(rest > IntegerBit) |
+          (static_cast<uint64_t>(rest == IntegerBit) & keep & 1);
+  if (keep == 0) {  // all ones plus one: 2^63 at the next exponent
+    keep = IntegerBit;
+    ++field;
+  }
+  if (field >= ExponentMax) {
+    f.Overflow = true;
+    r = Make(negative, ExponentMax, IntegerBit);
+  } else {
+    r = Make(negative, field, keep);
+  }
+  return true;
+}
+
+// a + b (b's sign flipped when negateB) for normal operands whose exponents
+// differ by less than 64: the smaller significand, aligned, fits exactly in
+// two words below the larger one's, so the sum or difference is exact before
+// its one rounding.
+[[gnu::always_inline]] inline bool AddNormal(ExtendedBits ra, ExtendedBits rb, bool negateB,
+                                             Faults& f, ExtendedBits& r) {
+  const uint16_t sa = ra.SignExponent, sb = rb.SignExponent ^ (negateB ? SignBit : 0);
+  // 1. The larger magnitude first: exponent field, then significand.
+  const Wide keyA = (static_cast<Wide>(sa & ExponentMax) << 64) | ra.Significand;
+  const Wide keyB = (static_cast<Wide>(sb & ExponentMax) << 64) | rb.Significand;
+  const bool swap = keyA < keyB;
+  const uint16_t sl = swap ? sb : sa, ss = swap ? sa : sb;
+  const uint64_t ml = swap ? rb.Significand : ra.Significand;
+  const uint64_t ms = swap ? ra.Significand : rb.Significand;
+  const int field = sl & ExponentMax;
+  const unsigned shift = static_cast<unsigned>(field - (ss & ExponentMax));
+  if (shift >= 64) return false;
+  const bool negative = (sl & SignBit) != 0;
+  // 2. The smaller significand aligned: `high` beneath the larger one, the
+  // bits shifted out in `low` (shifted by 64 - shift in two steps, so that a
+  // shift of 0 leaves nothing there).
+  const uint64_t high = ms >> shift, low = (ms << (63 - shift)) << 1;
+  if (((sl ^ ss) & SignBit) == 0) {
+    // 3. A sum carrying out of 64 bits is one bit longer: the bit it drops
+    // becomes the half of the rest, and the rest's own bits stay sticky.
+    uint64_t keep;
+    if (!__builtin_add_overflow(ml, high, &keep))
+      return RoundNormal(negative, field, keep, low, f, r);
+    return RoundNormal(negative, field + 1, IntegerBit | (keep >> 1),
+                       (keep << 63) | (low >> 1) | (low & 1), f, r);
+  }
+  // 4. A difference: ml * 2^64 - (high * 2^64 + low), which ml >= high keeps
+  // non-negative. With the top bit still set it is rounded at once; with it
+  // cleared the leading bits cancelled, which only a shift of 0 or 1 can
+  // make more than one, and the result moves up to bit 127.
+  const uint64_t rest = 0 - low;
+  const uint64_t keep = ml - high - (low != 0 ? 1 : 0);
+  if ((keep & IntegerBit) != 0) return RoundNormal(negative, field, keep, rest, f, r);
+  Wide m = (static_cast<Wide>(keep) << 64) | rest;
+  if (m == 0) {
+    r = Make(false, 0, 0);  // x - x is +0 when rounding to nearest
+    return true;
+  }
+  const int lead = LeadingZeros(m);
+  m <<= lead;
+  return RoundNormal(negative, field - lead, static_cast<uint64_t>(m >> 64),
+                     static_cast<uint64_t>(m), f, r);
+}
+
+[[gnu::always_inline]] inline bool MultiplyNormal(ExtendedBits ra, ExtendedBits rb, Faults& f,
+                                                  ExtendedBits& r) {
+  // The exact product of the significands lies in [2^126, 2^128): its top bit
+  // is bit 127 or 126, the latter moved up by one.
+  const bool negative = ((ra.SignExponent ^ rb.SignExponent) & SignBit) != 0;
+  const int field = (ra.SignExponent & ExponentMax) + (rb.SignExponent & ExponentMax) - Bias + 1;
+  const Wide product = static_cast<Wide>(ra.Significand) * rb.Significand;
+  const uint64_t high = static_cast<uint64_t>(product >> 64), low = static_cast<uint64_t>(product);
+  const unsigned lead = static_cast<unsigned>(high >> 63) ^ 1;
+  return RoundNormal(negative, field - static_cast<int>(lead),
+                     (high << lead) | ((low >> 63) & lead), low << lead, f, r);
+}
+
+// (high * 2^64 + low) / divisor for high < divisor: the quotient fits in 64
+// bits, and so does the remainder.
+[[gnu::always_inline]] inline uint64_t DivideWide(uint64_t high, uint64_t low, uint64_t divisor,
+                                                  uint64_t& remainder) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  uint64_t quotient;
+  __asm__("divq %[d]" : "=a"(quotient), "=d"(remainder) : [d] "r"(divisor), "a"(low), "d"(high));
+  return quotient;
+#else
+  const Wide numerator = (static_cast<Wide>(high) << 64) | low;
+  const uint64_t quotient = static_cast<uint64_t>(numerator / divisor);
+  remainder = low - quotient * divisor;  // exact modulo 2^64, and below the divisor
+  return quotient;
+#endif
+}
+
+[[gnu::always_inline]] inline bool DivideNormal(ExtendedBits ra, ExtendedBits rb, Faults& f,
+                                                ExtendedBits& r) {
+  const bool negative = ((ra.SignExponent ^ rb.SignExponent) & SignBit) != 0;
+  const uint64_t ma = ra.Significand, mb = rb.Significand;
+  int field = (ra.SignExponent & ExponentMax) - (rb.SignExponent & ExponentMax) + Bias;
+  // 1. ma * 2^64 / mb lies in (2^63, 2^65): its bit 64 is ma >= mb; the rest
+  // comes from one division whose quotient fits in 64 bits.
+  const bool top = ma >= mb;
+  uint64_t remainder;
+  const uint64_t quotient = DivideWide(top ? ma - mb : ma, 0, mb, remainder);
+  // 2. The leading 64 bits of the quotient, then the half and the sticky bit.
+  if (top) {
+    const uint64_t keep = IntegerBit | (quotient >> 1);
+    const uint64_t rest = ((quotient & 1) << 63) | (remainder != 0 ? 1 : 0);
+    return RoundNormal(negative, field, keep, rest, f, r);
+  }
+  --field;
+  // remainder < mb < 2^64: compare 2 * remainder with mb without overflow.
+  const bool half = remainder >= mb - remainder;
+  const bool exactHalf = remainder == mb - remainder;
+  const uint64_t rest = half ? (exactHalf ? IntegerBit : IntegerBit | 1) : (remainder != 0 ? 1 : 0);
+  return RoundNormal(negative, field, quotient, rest, f, r);
+}
+
+// The nearest double of a normal value whose double is normal too, ties to
+// even; false for a value at or beyond either end of the normal double range.
+[[gnu::always_inline]] inline bool ToDoubleNormal(ExtendedBits a, uint64_t& d) {
+  // The exponent rebiased (16383 - 1023): 1 .. 0x7FE is a normal double.
+  const unsigned exponent = (a.SignExponent & ExponentMax) - 15360u;
+  if (exponent - 1 >= 0x7FE - 1 || (a.Significand & IntegerBit) == 0) return false;
+  // 11 bits to drop: above half, or half with an odd keep, rounds up; a carry
+  // into bit 53 is the next exponent, which the addition below carries too.
+  const uint64_t keep = a.Significand >> 11, rest = a.Significand & 0x7FF;
+  const uint64_t m = keep + (static_cast<uint64_t>(rest > 0x400) |
+                             (static_cast<uint64_t>(rest == 0x400) & keep & 1));
+  // m is 2^52 .. 2^53: its integer bit lands on the exponent, adding 1 to it.
+  const uint64_t magnitude = (static_cast<uint64_t>(exponent - 1) << 52) + m;
+  if ((magnitude >> 52) >= 0x7FF) return false;  // rounded up to the infinity
+  d = (static_cast<uint64_t>(a.SignExponent & SignBit) << 48) | magnitude;
+  return true;
+}
+
+}  // namespace soft::fast
