@@ -92,11 +92,11 @@ inline constexpr int Bias = ExtendedExponentBias;
   if (((sl ^ ss) & SignBit) == 0) {
     // 3. A sum carrying out of 64 bits is one bit longer: the bit it drops
     // becomes the half of the rest, and the rest's own bits stay sticky.
+    // Selected without a branch: a carry is as likely as none.
     uint64_t keep;
-    if (!__builtin_add_overflow(ml, high, &keep))
-      return RoundNormal(negative, field, keep, low, f, r);
-    return RoundNormal(negative, field + 1, IntegerBit | (keep >> 1),
-                       (keep << 63) | (low >> 1) | (low & 1), f, r);
+    const uint64_t carry = __builtin_add_overflow(ml, high, &keep) ? 1 : 0;
+    return RoundNormal(negative, field + static_cast<int>(carry), (keep >> carry) | (carry << 63),
+                       ((keep & carry) << 63) | (low >> carry) | (low & carry), f, r);
   }
   // 4. A difference: ml * 2^64 - (high * 2^64 + low), which ml >= high keeps
   // non-negative. With the top bit still set it is rounded at once; with it
@@ -185,6 +185,21 @@ inline constexpr int Bias = ExtendedExponentBias;
   if ((magnitude >> 52) >= 0x7FF) return false;  // rounded up to the infinity
   d = (static_cast<uint64_t>(a.SignExponent & SignBit) << 48) | magnitude;
   return true;
+}
+
+// The nearest double of the sum of a normal value and a normal double, each
+// rounding in its place: the sum to the format first, then to a double. False
+// when the short ways do not apply (the double is not normal, the exponents are
+// 64 or more apart, the result is not a normal double); nothing is recorded.
+[[gnu::always_inline]] inline bool AddToDoubleNormal(ExtendedBits x, uint64_t d, uint64_t& out) {
+  const unsigned field = (d >> 52) & 0x7FF;
+  if (field - 1 >= 0x7FE || !IsNormal(x)) return false;
+  // The double widened: its exponent rebiased (16383 - 1023), its fraction below the integer bit.
+  const ExtendedBits wide{static_cast<uint16_t>(((d >> 48) & SignBit) | (field + 15360)),
+                          IntegerBit | (d << 11)};
+  Faults none;  // an overflow gives an infinity, which is not a normal double
+  ExtendedBits sum;
+  return AddNormal(x, wide, false, none, sum) && ToDoubleNormal(sum, out);
 }
 
 }  // namespace soft::fast

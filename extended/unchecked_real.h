@@ -52,6 +52,16 @@ class UncheckedReal {
   // +0 or -0: what comparing equal to zero finds.
   bool IsZero() const { return soft::fast::IsZero(bits_); }
 
+  // (x + Widen(d)).RoundToDouble() in one step, with the same two roundings.
+  static double AddToDouble(UncheckedReal x, double d) {
+    uint64_t out;
+    if (soft::fast::AddToDoubleNormal(x.bits_, Bits(d), out)) return Double(out);
+    return AddToDoubleFully(x, d);
+  }
+  [[gnu::noinline]] static double AddToDoubleFully(UncheckedReal x, double d) {
+    return (x + Widen(d)).RoundToDouble();
+  }
+
   friend UncheckedReal operator+(UncheckedReal a, UncheckedReal b) {
     ExtendedBits r;
     if (Normal(a, b) && soft::fast::AddNormal(a.bits_, b.bits_, false, unchecked::Record, r))
@@ -119,6 +129,10 @@ class UncheckedReal {
   double RoundToDouble() const { return static_cast<double>(v_); }
   ExtendedBits Bits() const { return FromX87(v_); }
   bool IsZero() const { return v_ == 0; }
+
+  static double AddToDouble(UncheckedReal x, double d) {
+    return static_cast<double>(x.v_ + static_cast<long double>(d));
+  }
 
   friend UncheckedReal operator+(UncheckedReal a, UncheckedReal b) { return a.v_ + b.v_; }
   friend UncheckedReal operator-(UncheckedReal a, UncheckedReal b) { return a.v_ - b.v_; }

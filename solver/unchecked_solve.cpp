@@ -56,9 +56,9 @@ void Assemble(const FitWorkspace& w, int terms, NormalSystem& s) {
     PowersOf(w.PointX[p], highest, power);
     const Real y = Wide(w.PointY[p]);
     // x^0 * y is 1 * y: y exactly, zeros with their sign included.
-    s.Rhs[1] = (y + Wide(s.Rhs[1])).RoundToDouble();
-    for (int i = 2; i <= terms; ++i) s.Rhs[i] = (power[i - 1] * y + Wide(s.Rhs[i])).RoundToDouble();
-    for (int n = 0; n <= highest; ++n) sum[n] = (power[n] + Wide(sum[n])).RoundToDouble();
+    s.Rhs[1] = Real::AddToDouble(y, s.Rhs[1]);
+    for (int i = 2; i <= terms; ++i) s.Rhs[i] = Real::AddToDouble(power[i - 1] * y, s.Rhs[i]);
+    for (int n = 0; n <= highest; ++n) sum[n] = Real::AddToDouble(power[n], sum[n]);
   }
   for (int i = 1; i <= terms; ++i)
     for (int j = 1; j <= terms; ++j) s.Normal[i][j] = sum[(i - 1) + (j - 1)];

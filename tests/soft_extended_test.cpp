@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "extended/soft_fast_paths.h"
 #include "extended/x87_bits.h"
 
 namespace {
@@ -1203,6 +1204,59 @@ TEST(SoftExtendedSweep, ToDouble) {
   }
   reach.Print("ToDouble", Cases(), findings.Count());
   EXPECT_EQ(findings.Count(), 0);
+}
+
+// The unchecked run's short way for x + d rounded to the format and then to a
+// double: where it applies, its bits are the FPU's two roundings; it must
+// apply to most of these sums (normal operands close in exponent), ties at
+// the double's last place included, and never where the FPU's double is not
+// normal.
+[[gnu::noinline]] uint64_t HardwareAddToDouble(ExtendedBits x, uint64_t d) {
+  volatile long double a = ToHardware(x);
+  volatile long double b = std::bit_cast<double>(d);
+  volatile long double sum = a + b;
+  volatile double r = static_cast<double>(sum);
+  return std::bit_cast<uint64_t>(static_cast<double>(r));
+}
+
+TEST(SoftExtendedSweep, AddToDoubleShortWay) {
+  ASSERT_TRUE(FpuIsInReferenceMode());
+  Source s(0x5EED000A);
+  Findings findings;
+  long applied = 0, ties = 0;
+  for (long i = 0; i < Cases(); ++i) {
+    // x anywhere in the double range or at its ends, d a normal double near x
+    // in exponent or in the double range's ends.
+    const int ends[] = {1023 + Bias, 1022 + Bias, -1022 + Bias, -1021 + Bias};
+    const int field =
+        s.Chance(80) ? Bias + s.Between(-1022, 1023) : s.Pick(ends) + s.Between(-2, 2);
+    uint64_t significand = Significand(s);
+    if (s.Chance(40)) {
+      // The 11 bits below a double's last place: half way, one off it, all ones.
+      const uint64_t patterns[] = {0x400, 0x3FF, 0x401, 0x7FF, 0};
+      significand = (significand & ~uint64_t{0x7FF}) | s.Pick(patterns) | IntegerBit;
+    }
+    const ExtendedBits x = Encode(Sign(s), field, significand);
+    const int gap = s.Chance(70) ? s.Between(-66, 66) : s.Between(-3, 3);
+    const int doubleField = std::clamp(field - Bias + 1023 - gap, 1, 0x7FE);
+    const uint64_t d = (s.Bits() & (uint64_t{1} << 63)) |
+                       (static_cast<uint64_t>(doubleField) << 52) |
+                       (Significand(s) >> 11 & 0x000FFFFFFFFFFFFF);
+    const uint64_t h = HardwareAddToDouble(x, d);
+    uint64_t w;
+    if (!soft::fast::AddToDoubleNormal(x, d, w)) continue;
+    ++applied;
+    const uint64_t magnitude = h & ~(uint64_t{1} << 63);
+    if (magnitude < 0x0010000000000000 || magnitude >= 0x7FF0000000000000 || w != h) {
+      findings.Add("AddToDouble " + Hex(x) + ", " + Hex(d) + ": short way " + Hex(w) + ", FPU " +
+                   Hex(h));
+    }
+    ties += (significand & 0x7FF) == 0x400;
+  }
+  std::printf("AddToDouble  %ld cases, %ld by the short way, %ld mismatches; x half way %ld\n",
+              Cases(), applied, findings.Count(), ties);
+  EXPECT_EQ(findings.Count(), 0);
+  EXPECT_GT(applied, Cases() / 2);
 }
 
 TEST(SoftExtendedSweep, FromDouble) {
