@@ -39,7 +39,16 @@ for name in typical largest; do
   done
 done
 
-# 3. Median wall times in microseconds, spawn to exit with no shell in between
+# 3. Each program as installed: a fresh copy of the file. The linker's own
+# output sits in the page cache in small pieces, so that fewer of its pages
+# are mapped around each page fault and every start takes a few more faults;
+# a copy, like a file a package manager writes, is cached in large pieces.
+# Both programs alike, so that the comparison is between programs, not files.
+installed="$build/installed"
+rm -rf "$installed" && mkdir -p "$installed"
+cp "$build/mnk" "$build/minimal-typical" "$build/minimal-largest" "$installed/"
+
+# 4. Median wall times in microseconds, spawn to exit with no shell in between
 # (a shell's own start-up would dwarf both programs); the two programs are run
 # in turn, so that the machine's drift falls on both alike.
 printf '%-8s %-10s %12s %12s %14s %14s\n' input stdout "floor (us)" "mnk (us)" \
@@ -47,7 +56,7 @@ printf '%-8s %-10s %12s %12s %14s %14s\n' input stdout "floor (us)" "mnk (us)" \
 for name in typical largest; do
   for output in "$build/startup-out" /dev/null; do
     walls=$("$build/spawn_timer" "$runs" "${inputs[$name]}.in" "$output" \
-      "$build/minimal-$name" "$build/mnk")
+      "$installed/minimal-$name" "$installed/mnk")
     kind=$([ "$output" = /dev/null ] && echo "null dev" || echo "file")
     awk -v n="$name" -v k="$kind" 'NR == 1 { f = $2 } NR == 2 { m = $2; p = $4 }
       END { printf "%-8s %-10s %12.1f %12.1f %14.3f %14.3f\n", n, k, f, m, m / f, p }' <<<"$walls"
@@ -55,12 +64,12 @@ for name in typical largest; do
 done
 echo "(goal: 1.05 for the wall time)"
 
-# 4. Median peak resident memory of the typical run, in KiB.
+# 5. Median peak resident memory of the typical run, in KiB.
 peak_kib() {
   for _ in $(seq 300); do /usr/bin/time -f %M "$1" <"$root/examples/typical-crlf.in" 2>&1 >/dev/null; done |
     sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
-m_min=$(peak_kib "$build/minimal-typical")
-m_mnk=$(peak_kib "$build/mnk")
+m_min=$(peak_kib "$installed/minimal-typical")
+m_mnk=$(peak_kib "$installed/mnk")
 awk -v a="$m_mnk" -v b="$m_min" \
   'BEGIN { printf "peak RSS, typical run: floor %d KiB, mnk %d KiB, ratio %.2f (goal 1.20)\n", b, a, a / b }'

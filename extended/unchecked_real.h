@@ -62,16 +62,13 @@ class UncheckedReal {
     return (x + Widen(d)).RoundToDouble();
   }
 
+  // The sums, differences and quotients of the elimination are few: the full
+  // operations out of line, whose short ways come first. The products are
+  // many (each point's powers): their short way inline.
   friend UncheckedReal operator+(UncheckedReal a, UncheckedReal b) {
-    ExtendedBits r;
-    if (Normal(a, b) && soft::fast::AddNormal(a.bits_, b.bits_, false, unchecked::Record, r))
-      return UncheckedReal(r);
     return UncheckedReal(soft::Add(a.bits_, b.bits_, unchecked::Record));
   }
   friend UncheckedReal operator-(UncheckedReal a, UncheckedReal b) {
-    ExtendedBits r;
-    if (Normal(a, b) && soft::fast::AddNormal(a.bits_, b.bits_, true, unchecked::Record, r))
-      return UncheckedReal(r);
     return UncheckedReal(soft::Subtract(a.bits_, b.bits_, unchecked::Record));
   }
   friend UncheckedReal operator*(UncheckedReal a, UncheckedReal b) {
@@ -81,9 +78,6 @@ class UncheckedReal {
     return UncheckedReal(soft::Multiply(a.bits_, b.bits_, unchecked::Record));
   }
   friend UncheckedReal operator/(UncheckedReal a, UncheckedReal b) {
-    ExtendedBits r;
-    if (Normal(a, b) && soft::fast::DivideNormal(a.bits_, b.bits_, unchecked::Record, r))
-      return UncheckedReal(r);
     return UncheckedReal(soft::Divide(a.bits_, b.bits_, unchecked::Record));
   }
 
