@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -1037,7 +1038,8 @@ long CaseCount() {
   if (text == nullptr || *text == '\0') return long{1} << 21;
   long n = 0;
   for (const char* c = text; *c != '\0'; ++c) {
-    if (*c < '0' || *c > '9' || n > (long{1} << 50)) {
+    // Beyond what a `long` holds (32 bits on Windows) is not a count either.
+    if (*c < '0' || *c > '9' || n > (std::numeric_limits<long>::max() - (*c - '0')) / 10) {
       std::fprintf(stderr, "MNK_DIFFERENTIAL_CASES is not a case count: %s\n", text);
       std::exit(2);
     }
