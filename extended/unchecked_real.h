@@ -58,9 +58,6 @@ class UncheckedReal {
     if (soft::fast::AddToDoubleNormal(x.bits_, Bits(d), out)) return Double(out);
     return AddToDoubleFully(x, d);
   }
-  [[gnu::noinline]] static double AddToDoubleFully(UncheckedReal x, double d) {
-    return (x + Widen(d)).RoundToDouble();
-  }
 
   // The sums, differences and quotients of the elimination are few: the full
   // operations out of line, whose short ways come first. The products are
@@ -85,13 +82,12 @@ class UncheckedReal {
   explicit UncheckedReal(ExtendedBits bits) : bits_(bits) {}
   static uint64_t Bits(double d) { return __builtin_bit_cast(uint64_t, d); }
   static double Double(uint64_t bits) { return __builtin_bit_cast(double, bits); }
-  // Both normal: exponent fields 1 .. 0x7FFE (the larger of the two less one
-  // below 0x7FFE, a zero field wrapping round) and both integer bits set.
   static bool Normal(UncheckedReal a, UncheckedReal b) {
-    const unsigned fa = (a.bits_.SignExponent & 0x7FFFu) - 1u;
-    const unsigned fb = (b.bits_.SignExponent & 0x7FFFu) - 1u;
-    const bool fields = (fa > fb ? fa : fb) < 0x7FFEu;
-    return __builtin_expect(fields && ((a.bits_.Significand & b.bits_.Significand) >> 63) != 0, 1);
+    return soft::fast::IsNormal(a.bits_) && soft::fast::IsNormal(b.bits_);
+  }
+  // The rare case out of line, so that the loops keep only the short way.
+  [[gnu::noinline]] static double AddToDoubleFully(UncheckedReal x, double d) {
+    return (x + Widen(d)).RoundToDouble();
   }
 
   ExtendedBits bits_{0, 0};
