@@ -7,10 +7,10 @@
 #include <unistd.h>
 
 #include "dialogue/console_platform.h"
+#include "dialogue/standard_input_rule.h"
 
 namespace {
 
-constexpr int32_t InputUnusable = 104;
 constexpr int32_t DiskFull = 101;
 
 int32_t IoCodeFromErrno(int error) {
@@ -36,26 +36,18 @@ class FileSource final : public ByteSource {
  public:
   explicit constexpr FileSource(int fd) : fd_(fd) {}
   SourceRead Read(uint8_t* into, size_t capacity) override {
-    if (unusable_) return {0, InputUnusable};
+    if (rule_.Unusable()) return {0, StandardInputRule::InputUnusable};
     for (;;) {
       const ssize_t n = ::read(fd_, into, capacity);
       if (n < 0 && errno == EINTR) continue;
-      const bool first = firstRead_;
-      firstRead_ = false;
-      if (n >= 0) return {static_cast<size_t>(n), 0};
-      if (errno == EPIPE) return {0, 0};
-      if (first) {
-        unusable_ = true;
-        return {0, InputUnusable};
-      }
-      return {0, IoCodeFromErrno(errno)};
+      if (n >= 0) return rule_.Delivered(static_cast<size_t>(n));
+      return rule_.Failed(errno == EPIPE, IoCodeFromErrno(errno));
     }
   }
 
  private:
   int fd_;
-  bool firstRead_ = true;
-  bool unusable_ = false;
+  StandardInputRule rule_;
 };
 
 // Writes a descriptor, retrying interrupted and partial writes.

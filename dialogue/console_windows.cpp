@@ -7,10 +7,10 @@
 #include <windows.h>
 
 #include "dialogue/console_platform.h"
+#include "dialogue/standard_input_rule.h"
 
 namespace {
 
-constexpr int32_t InputUnusable = 104;
 constexpr int32_t DiskFull = 101;
 
 // The Windows error codes are the failure table's own numbers (2 file not
@@ -31,25 +31,17 @@ class HandleSource final : public ByteSource {
  public:
   explicit constexpr HandleSource(DWORD which) : which_(which) {}
   SourceRead Read(uint8_t* into, size_t capacity) override {
-    if (unusable_) return {0, InputUnusable};
-    const bool first = firstRead_;
-    firstRead_ = false;
+    if (rule_.Unusable()) return {0, StandardInputRule::InputUnusable};
     DWORD got = 0;
     const DWORD ask = capacity < MAXDWORD ? static_cast<DWORD>(capacity) : MAXDWORD;
-    if (::ReadFile(::GetStdHandle(which_), into, ask, &got, nullptr)) return {got, 0};
+    if (::ReadFile(::GetStdHandle(which_), into, ask, &got, nullptr)) return rule_.Delivered(got);
     const DWORD error = ::GetLastError();
-    if (error == ERROR_BROKEN_PIPE) return {0, 0};  // the writer has gone: end of input
-    if (first) {
-      unusable_ = true;
-      return {0, InputUnusable};
-    }
-    return {0, IoCodeFromError(error)};
+    return rule_.Failed(error == ERROR_BROKEN_PIPE, IoCodeFromError(error));
   }
 
  private:
   DWORD which_;
-  bool firstRead_ = true;
-  bool unusable_ = false;
+  StandardInputRule rule_;
 };
 
 // Writes a standard handle, retrying partial writes.
