@@ -44,9 +44,13 @@ done
 # are mapped around each page fault and every start takes a few more faults;
 # a copy, like a file a package manager writes, is cached in large pieces.
 # Both programs alike, so that the comparison is between programs, not files.
+# The copies are written out before the timing starts, as a package manager
+# does with the files it installs: pages still waiting to be written are not
+# mapped around a fault the way clean ones are.
 installed="$build/installed"
 rm -rf "$installed" && mkdir -p "$installed"
 cp "$build/mnk" "$build/minimal-typical" "$build/minimal-largest" "$installed/"
+sync "$installed"/*
 
 # 4. Median wall times in microseconds, spawn to exit with no shell in between
 # (a shell's own start-up would dwarf both programs); the two programs are run

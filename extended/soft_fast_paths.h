@@ -129,6 +129,30 @@ inline constexpr int Bias = ExtendedExponentBias;
                      (high << lead) | ((low >> 63) & lead), low << lead, f, r);
 }
 
+// a * b for normal operands whose product is known to be a normal number of
+// the format, so that neither the operands nor the result's range need a
+// test: the powers x^0 .. x^10 of a finite non-zero double and their products
+// with another, whose magnitudes stay within 2^(11 * 1024) and 2^(-11 * 1074),
+// far inside 2^16384 and 2^-16382.
+[[gnu::always_inline]] inline ExtendedBits MultiplyInRange(ExtendedBits ra, ExtendedBits rb) {
+  const uint16_t sign = (ra.SignExponent ^ rb.SignExponent) & SignBit;
+  int field = (ra.SignExponent & ExponentMax) + (rb.SignExponent & ExponentMax) - Bias + 1;
+  const Wide product = static_cast<Wide>(ra.Significand) * rb.Significand;
+  const uint64_t high = static_cast<uint64_t>(product >> 64), low = static_cast<uint64_t>(product);
+  // As MultiplyNormal: the top bit is bit 127 or 126, the latter moved up by one.
+  const unsigned lead = static_cast<unsigned>(high >> 63) ^ 1;
+  uint64_t keep = (high << lead) | ((low >> 63) & lead);
+  const uint64_t rest = low << lead;
+  field -= static_cast<int>(lead);
+  keep += static_cast<uint64_t>(rest > IntegerBit) |
+          (static_cast<uint64_t>(rest == IntegerBit) & keep & 1);
+  if (keep == 0) {  // all ones plus one: 2^63 at the next exponent
+    keep = IntegerBit;
+    ++field;
+  }
+  return {static_cast<uint16_t>(sign | field), keep};
+}
+
 // (high * 2^64 + low) / divisor for high < divisor: the quotient fits in 64
 // bits, and so does the remainder.
 [[gnu::always_inline]] inline uint64_t DivideWide(uint64_t high, uint64_t low, uint64_t divisor,
@@ -200,6 +224,98 @@ inline constexpr int Bias = ExtendedExponentBias;
   Faults none;  // an overflow gives an infinity, which is not a normal double
   ExtendedBits sum;
   return AddNormal(x, wide, false, none, sum) && ToDoubleNormal(sum, out);
+}
+
+// A double held as the format holds it, for a running sum that stays in this
+// form between its additions: the exponent field rebiased to the format's
+// (16383 - 1023), the significand with its integer bit and the 11 bits below
+// the double's last place zero. Only for a normal double.
+struct DecodedDouble {
+  uint64_t Significand;
+  int Field;
+  uint16_t Sign;  // SignBit or 0
+};
+
+[[gnu::always_inline]] inline DecodedDouble Decode(uint64_t d) {
+  return {IntegerBit | (d << 11), static_cast<int>((d >> 52) & 0x7FF) + 15360,
+          static_cast<uint16_t>((d >> 48) & SignBit)};
+}
+
+[[gnu::always_inline]] inline uint64_t Encode(DecodedDouble s) {
+  return (static_cast<uint64_t>(s.Sign) << 48) | (static_cast<uint64_t>(s.Field - 15360) << 52) |
+         ((s.Significand >> 11) & 0x000FFFFFFFFFFFFF);
+}
+
+// s + x rounded to the format, then to a double, as AddToDoubleNormal, for a
+// normal x and a sum s in decoded form, which is left in that form. False, s
+// unchanged, when x is not normal, the exponents are 64 or more apart, the sum
+// is exactly zero or the result is not a normal double.
+[[gnu::always_inline]] inline bool AccumulateNormal(DecodedDouble& s, ExtendedBits x) {
+  if (!IsNormal(x)) return false;
+  const int fx = x.SignExponent & ExponentMax;
+  const uint16_t sx = x.SignExponent & SignBit;
+  // 1. The larger exponent first; at equal exponents x, which step 3 mends.
+  const bool xFirst = fx >= s.Field;
+  const uint64_t ml = xFirst ? x.Significand : s.Significand;
+  const uint64_t ms = xFirst ? s.Significand : x.Significand;
+  const unsigned shift = static_cast<unsigned>(xFirst ? fx - s.Field : s.Field - fx);
+  int field = xFirst ? fx : s.Field;
+  uint16_t sign = xFirst ? sx : s.Sign;
+  if (shift >= 64) return false;
+  // 2. The smaller significand aligned, as in AddNormal.
+  const uint64_t high = ms >> shift, low = (ms << (63 - shift)) << 1;
+  uint64_t keep, rest;
+  if (sx == s.Sign) {
+    // A carry out of 64 bits: one bit longer, its dropped bit the half.
+    uint64_t sum;
+    const uint64_t carry = __builtin_add_overflow(ml, high, &sum) ? 1 : 0;
+    field += static_cast<int>(carry);
+    keep = (sum >> carry) | (carry << 63);
+    rest = ((sum & carry) << 63) | (low >> carry) | (low & carry);
+  } else if (shift == 0) {
+    // 3. Equal exponents: the difference is exact in 64 bits, with the sign
+    // of the larger significand; zero is left to the full way (its sign).
+    if (ml == ms) return false;
+    const bool flip = ms > ml;
+    const uint64_t difference = flip ? ms - ml : ml - ms;
+    sign = flip ? s.Sign : sx;
+    const int lead = std::countl_zero(difference);
+    keep = difference << lead;
+    rest = 0;
+    field -= lead;
+  } else {
+    // 4. ml * 2^64 - (high * 2^64 + low) > 0, since ml >= 2^63 > high;
+    // cancelled leading bits move the result up to bit 127.
+    rest = 0 - low;
+    keep = ml - high - (low != 0 ? 1 : 0);
+    if ((keep & IntegerBit) == 0) {
+      Wide m = (static_cast<Wide>(keep) << 64) | rest;
+      const int lead = LeadingZeros(m);
+      m <<= lead;
+      keep = static_cast<uint64_t>(m >> 64);
+      rest = static_cast<uint64_t>(m);
+      field -= lead;
+    }
+  }
+  // 5. To the format: nearest, ties to even; all ones plus one is 2^63 one up.
+  keep += static_cast<uint64_t>(rest > IntegerBit) |
+          (static_cast<uint64_t>(rest == IntegerBit) & keep & 1);
+  if (keep == 0) {
+    keep = IntegerBit;
+    ++field;
+  }
+  // 6. Then to a double: 11 bits dropped, ties to even; 2^53 is 2^52 one up.
+  uint64_t top = keep >> 11;
+  const uint64_t tail = keep & 0x7FF;
+  top += static_cast<uint64_t>(tail > 0x400) | (static_cast<uint64_t>(tail == 0x400) & top & 1);
+  const unsigned carry = static_cast<unsigned>(top >> 53);
+  top >>= carry;
+  field += static_cast<int>(carry);
+  // 7. A normal double has the rebiased field 15361 .. 15360 + 0x7FE; beyond
+  // either end, an infinity or a subnormal, the full way rounds it.
+  if (static_cast<unsigned>(field - 15361) >= 0x7FE) return false;
+  s = {top << 11, field, sign};
+  return true;
 }
 
 }  // namespace soft::fast

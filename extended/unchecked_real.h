@@ -51,6 +51,14 @@ class UncheckedReal {
   ExtendedBits Bits() const { return bits_; }
   // +0 or -0: what comparing equal to zero finds.
   bool IsZero() const { return soft::fast::IsZero(bits_); }
+  // A finite non-zero widened double is a normal number of the format.
+  bool IsNormal() const { return soft::fast::IsNormal(bits_); }
+
+  // a * b for normal operands whose product is known to stay far inside the
+  // format's range (soft::fast::MultiplyInRange): no test, nothing to record.
+  static UncheckedReal ProductInRange(UncheckedReal a, UncheckedReal b) {
+    return UncheckedReal(soft::fast::MultiplyInRange(a.bits_, b.bits_));
+  }
 
   // (x + Widen(d)).RoundToDouble() in one step, with the same two roundings.
   static double AddToDouble(UncheckedReal x, double d) {
@@ -59,13 +67,14 @@ class UncheckedReal {
     return AddToDoubleFully(x, d);
   }
 
-  // The sums, differences and quotients of the elimination are few: the full
-  // operations out of line, whose short ways come first. The products are
-  // many (each point's powers): their short way inline.
+  // The short ways inline, the full operations out of line.
   friend UncheckedReal operator+(UncheckedReal a, UncheckedReal b) {
     return UncheckedReal(soft::Add(a.bits_, b.bits_, unchecked::Record));
   }
   friend UncheckedReal operator-(UncheckedReal a, UncheckedReal b) {
+    ExtendedBits r;
+    if (Normal(a, b) && soft::fast::AddNormal(a.bits_, b.bits_, true, unchecked::Record, r))
+      return UncheckedReal(r);
     return UncheckedReal(soft::Subtract(a.bits_, b.bits_, unchecked::Record));
   }
   friend UncheckedReal operator*(UncheckedReal a, UncheckedReal b) {
@@ -75,6 +84,9 @@ class UncheckedReal {
     return UncheckedReal(soft::Multiply(a.bits_, b.bits_, unchecked::Record));
   }
   friend UncheckedReal operator/(UncheckedReal a, UncheckedReal b) {
+    ExtendedBits r;
+    if (Normal(a, b) && soft::fast::DivideNormal(a.bits_, b.bits_, unchecked::Record, r))
+      return UncheckedReal(r);
     return UncheckedReal(soft::Divide(a.bits_, b.bits_, unchecked::Record));
   }
 
@@ -91,6 +103,34 @@ class UncheckedReal {
   }
 
   ExtendedBits bits_{0, 0};
+};
+
+// A running sum of the format's values, each addition rounded to the format
+// and then to a double, as s = AddToDouble(x, s) does. While the sum is a
+// normal double it is kept decoded, so that an addition decodes only x; the
+// rest (a zero, a subnormal or infinite sum, and every fault) goes the full way.
+class UncheckedDoubleSum {
+ public:
+  void Add(UncheckedReal x) {
+    if (normal_ && soft::fast::AccumulateNormal(decoded_, x.Bits())) return;
+    AddFully(x);
+  }
+  double Value() const {
+    return __builtin_bit_cast(double, normal_ ? soft::fast::Encode(decoded_) : raw_);
+  }
+
+ private:
+  [[gnu::noinline]] void AddFully(UncheckedReal x) {
+    const double sum = UncheckedReal::AddToDouble(x, Value());
+    raw_ = __builtin_bit_cast(uint64_t, sum);
+    const unsigned field = (raw_ >> 52) & 0x7FF;
+    normal_ = field - 1 < 0x7FE;
+    if (normal_) decoded_ = soft::fast::Decode(raw_);
+  }
+
+  soft::fast::DecodedDouble decoded_{0, 0, 0};
+  uint64_t raw_ = 0;  // the sum's bits while it is not a normal double: +0 at first
+  bool normal_ = false;
 };
 
 inline void ClearFaultRecord() {
@@ -119,7 +159,15 @@ class UncheckedReal {
   double RoundToDouble() const { return static_cast<double>(v_); }
   ExtendedBits Bits() const { return FromX87(v_); }
   bool IsZero() const { return v_ == 0; }
+  // Here only a choice between two ways to the same product; read from the
+  // bits, so that no comparison can raise a flag of the fault record.
+  bool IsNormal() const {
+    const ExtendedBits b = FromX87(v_);
+    const unsigned field = b.SignExponent & ExtendedExponentMax;
+    return field - 1 < ExtendedExponentMax - 1u && (b.Significand >> 63) != 0;
+  }
 
+  static UncheckedReal ProductInRange(UncheckedReal a, UncheckedReal b) { return a * b; }
   static double AddToDouble(UncheckedReal x, double d) {
     return static_cast<double>(x.v_ + static_cast<long double>(d));
   }
@@ -133,6 +181,15 @@ class UncheckedReal {
   constexpr UncheckedReal(long double v) : v_(v) {}
 
   long double v_ = 0;
+};
+
+class UncheckedDoubleSum {
+ public:
+  void Add(UncheckedReal x) { value_ = UncheckedReal::AddToDouble(x, value_); }
+  double Value() const { return value_; }
+
+ private:
+  double value_ = 0;
 };
 
 // The status word's sticky flags for invalid operation (bit 0), division by

@@ -24,23 +24,29 @@ constexpr int MaxPower = 2 * (MaxTerms - 1);
 // Those keep the result of the bits below the highest, 2^t, and multiply it
 // last by the square x^(2^t), so x^n = x^(n - 2^t) * x^(2^t), with x^0 = 1
 // (x^(2^t) itself is 1 * x^(2^t)); each square is the previous one squared.
-void PowersOf(double x, int highest, Real (&power)[MaxPower + 1]) {
+// For a finite non-zero base every product stays far inside the format's
+// range, which the products in range use; any other base takes the
+// operations that record faults.
+void PowersOf(Real base, int highest, Real (&power)[MaxPower + 1]) {
   power[0] = Real::One();
-  const Real base = Wide(x);
   if (base.IsZero()) {
     for (int n = 1; n <= highest; ++n) power[n] = Real();
     return;
   }
+  const bool inRange = base.IsNormal();
+  const auto product = [inRange](Real a, Real b) {
+    return inRange ? Real::ProductInRange(a, b) : a * b;
+  };
   Real square = base;
   int bit = 1;
   for (int n = 1; n <= highest; ++n) {
     if (n == 2 * bit) {
-      square = square * square;
+      square = product(square, square);
       bit *= 2;
     }
     // 1 * x^(2^t) is x^(2^t) exactly: a widened double and its squares up to
     // x^8 are normal numbers of the format, far from its range's ends.
-    power[n] = n == bit ? square : power[n - bit] * square;
+    power[n] = n == bit ? square : product(power[n - bit], square);
   }
 }
 
@@ -49,19 +55,31 @@ void PowersOf(double x, int highest, Real (&power)[MaxPower + 1]) {
 // sums is formed once; the powers of a point are formed once for all of them.
 void Assemble(const FitWorkspace& w, int terms, NormalSystem& s) {
   const int highest = 2 * (terms - 1);
-  double sum[MaxPower + 1] = {};
-  for (int i = 1; i <= terms; ++i) s.Rhs[i] = 0;
+  UncheckedDoubleSum sum[MaxPower + 1], rhs[MaxTerms + 1];
   for (int p = 1; p <= w.PointCount; ++p) {
+    const Real x = Wide(w.PointX[p]), y = Wide(w.PointY[p]);
     Real power[MaxPower + 1];
-    PowersOf(w.PointX[p], highest, power);
-    const Real y = Wide(w.PointY[p]);
-    // x^0 * y is 1 * y: y exactly, zeros with their sign included.
-    s.Rhs[1] = Real::AddToDouble(y, s.Rhs[1]);
-    for (int i = 2; i <= terms; ++i) s.Rhs[i] = Real::AddToDouble(power[i - 1] * y, s.Rhs[i]);
-    for (int n = 0; n <= highest; ++n) sum[n] = Real::AddToDouble(power[n], sum[n]);
+    PowersOf(x, highest, power);
+    // x^0 * y is 1 * y: y exactly, zeros with their sign included. The
+    // products with y stay in range when both factors are finite and non-zero.
+    rhs[1].Add(y);
+    if (x.IsNormal() && y.IsNormal()) {
+      for (int i = 2; i <= terms; ++i) rhs[i].Add(Real::ProductInRange(power[i - 1], y));
+    } else {
+      for (int i = 2; i <= terms; ++i) rhs[i].Add(power[i - 1] * y);
+    }
+    for (int n = 1; n <= highest; ++n) sum[n].Add(power[n]);
   }
-  for (int i = 1; i <= terms; ++i)
-    for (int j = 1; j <= terms; ++j) s.Normal[i][j] = sum[(i - 1) + (j - 1)];
+  // x^0 is 1 for every point: its sum is the count of points, an integer far
+  // below 2^53 that every addition of 1 keeps exact (+0 for no points).
+  const double count = w.PointCount > 0 ? static_cast<double>(w.PointCount) : 0.0;
+  for (int i = 1; i <= terms; ++i) {
+    s.Rhs[i] = rhs[i].Value();
+    for (int j = 1; j <= terms; ++j) {
+      const int n = (i - 1) + (j - 1);
+      s.Normal[i][j] = n == 0 ? count : sum[n].Value();
+    }
+  }
 }
 
 // Phase 2, as the checked one: each pivot row divided by its pivot, right-hand

@@ -1225,7 +1225,7 @@ TEST(SoftExtendedSweep, AddToDoubleShortWay) {
   ASSERT_TRUE(FpuIsInReferenceMode());
   Source s(0x5EED000A);
   Findings findings;
-  long applied = 0, ties = 0;
+  long applied = 0, accumulated = 0, ties = 0;
   for (long i = 0; i < Cases(); ++i) {
     // x anywhere in the double range or at its ends, d a normal double near x
     // in exponent or in the double range's ends.
@@ -1245,20 +1245,59 @@ TEST(SoftExtendedSweep, AddToDoubleShortWay) {
                        (static_cast<uint64_t>(doubleField) << 52) |
                        (Significand(s) >> 11 & 0x000FFFFFFFFFFFFF);
     const uint64_t h = HardwareAddToDouble(x, d);
+    const uint64_t magnitude = h & ~(uint64_t{1} << 63);
+    const bool normalResult = magnitude >= 0x0010000000000000 && magnitude < 0x7FF0000000000000;
+    // The same sum with d held decoded, as the fit's running sums hold it.
+    soft::fast::DecodedDouble sum = soft::fast::Decode(d);
+    if (soft::fast::AccumulateNormal(sum, x)) {
+      ++accumulated;
+      if (!normalResult || soft::fast::Encode(sum) != h) {
+        findings.Add("Accumulate " + Hex(x) + ", " + Hex(d) + ": short way " +
+                     Hex(soft::fast::Encode(sum)) + ", FPU " + Hex(h));
+      }
+    }
     uint64_t w;
     if (!soft::fast::AddToDoubleNormal(x, d, w)) continue;
     ++applied;
-    const uint64_t magnitude = h & ~(uint64_t{1} << 63);
-    if (magnitude < 0x0010000000000000 || magnitude >= 0x7FF0000000000000 || w != h) {
+    if (!normalResult || w != h) {
       findings.Add("AddToDouble " + Hex(x) + ", " + Hex(d) + ": short way " + Hex(w) + ", FPU " +
                    Hex(h));
     }
     ties += (significand & 0x7FF) == 0x400;
   }
-  std::printf("AddToDouble  %ld cases, %ld by the short way, %ld mismatches; x half way %ld\n",
-              Cases(), applied, findings.Count(), ties);
+  std::printf(
+      "AddToDouble  %ld cases, %ld by the short way, %ld decoded, %ld mismatches; x half way %ld\n",
+      Cases(), applied, accumulated, findings.Count(), ties);
   EXPECT_EQ(findings.Count(), 0);
   EXPECT_GT(applied, Cases() / 2);
+  EXPECT_GT(accumulated, Cases() / 2);
+}
+
+// The fit's products of powers, whose range needs no test: for operands
+// whose exponents keep the product far inside the range, the bits are the
+// FPU's, ties included.
+TEST(SoftExtendedSweep, MultiplyInRange) {
+  ASSERT_TRUE(FpuIsInReferenceMode());
+  Source s(0x5EED000B);
+  Findings findings;
+  long ties = 0;
+  for (long i = 0; i < Cases(); ++i) {
+    const auto operand = [&s] {
+      return Encode(Sign(s), Bias + s.Between(-6000, 6000), Significand(s));
+    };
+    const ExtendedBits a = operand(), b = operand();
+    const Outcome h = Hardware(Operation::Multiply, a, b);
+    const ExtendedBits w = soft::fast::MultiplyInRange(a, b);
+    ties += ProductIsATie(a, b);
+    if (!SameResult(h.bits, w)) {
+      findings.Add("MultiplyInRange " + Hex(a) + ", " + Hex(b) + ": " + Hex(w) + ", FPU " +
+                   Hex(h.bits));
+    }
+  }
+  std::printf("MultiplyInRange %ld cases, %ld mismatches; ties %ld\n", Cases(), findings.Count(),
+              ties);
+  EXPECT_EQ(findings.Count(), 0);
+  EXPECT_GT(ties, 0);
 }
 
 TEST(SoftExtendedSweep, FromDouble) {
