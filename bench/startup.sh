@@ -4,10 +4,11 @@
 # three-point run and the largest fit (50 points, degree 5), a minimal, fully
 # static C program that reads standard input to its end in 128-byte blocks
 # and writes the bytes mnk writes for that input. Reports the median wall
-# time of each (spawn to exit, measured by bench/spawn_timer.c) with standard
-# output a regular file and with it the null device, the ratio of the
-# medians and the median ratio of paired runs; then the median peak resident
-# memory of the typical run (GNU time, Debian package `time`).
+# time of each (spawn to exit, measured by bench/spawn_timer.c, a mean over
+# three copies of each program) with standard output a regular file and with
+# it the null device, the ratio of the medians and the median ratio of paired
+# runs; then the median peak resident memory of the typical run (GNU time,
+# Debian package `time`).
 #
 # Usage: bench/startup.sh [BUILD_DIR] [RUNS] [CMAKE_OPTION...]
 # for example bench/startup.sh build-startup-soft 2000 -DMNK_SOFT_EXTENDED=ON
@@ -39,31 +40,40 @@ for name in typical largest; do
   done
 done
 
-# 3. Each program as installed: a fresh copy of the file. The linker's own
-# output sits in the page cache in small pieces, so that fewer of its pages
-# are mapped around each page fault and every start takes a few more faults;
-# a copy, like a file a package manager writes, is cached in large pieces.
-# Both programs alike, so that the comparison is between programs, not files.
-# The copies are written out before the timing starts, as a package manager
-# does with the files it installs: pages still waiting to be written are not
-# mapped around a fault the way clean ones are.
+# 3. Each program as installed: fresh copies of the file, three of each. The
+# linker's own output sits in the page cache in small pieces, so that fewer
+# of its pages are mapped around each page fault and every start takes a few
+# more faults; a copy, like a file a package manager writes, is cached in large
+# pieces. How a copy's pages lie in the cache still moves its start by up to
+# 0.03 of the floor's time (two copies of the same floor differed so), which
+# the mean over three copies of each program evens out. The copies are written
+# out before the timing starts, as a package manager does with the files it
+# installs: pages still waiting to be written are not mapped around a fault
+# the way clean ones are.
 installed="$build/installed"
 rm -rf "$installed" && mkdir -p "$installed"
-cp "$build/mnk" "$build/minimal-typical" "$build/minimal-largest" "$installed/"
+for k in 1 2 3; do
+  for program in mnk minimal-typical minimal-largest; do cp "$build/$program" "$installed/$program.$k"; done
+done
 sync "$installed"/*
 
 # 4. Median wall times in microseconds, spawn to exit with no shell in between
-# (a shell's own start-up would dwarf both programs); the two programs are run
-# in turn, so that the machine's drift falls on both alike.
+# (a shell's own start-up would dwarf both programs); the copies are run in
+# turn, floor and mnk alternating, so that the machine's drift falls on all
+# alike. Each figure is the mean over the three copies: of the medians, and of
+# the median ratios to the first floor copy's run of the same round.
 printf '%-8s %-10s %12s %12s %14s %14s\n' input stdout "floor (us)" "mnk (us)" \
   "ratio" "paired ratio"
 for name in typical largest; do
   for output in "$build/startup-out" /dev/null; do
-    walls=$("$build/spawn_timer" "$runs" "${inputs[$name]}.in" "$output" \
-      "$installed/minimal-$name" "$installed/mnk")
+    programs=()
+    for k in 1 2 3; do programs+=("$installed/minimal-$name.$k" "$installed/mnk.$k"); done
+    walls=$("$build/spawn_timer" "$runs" "${inputs[$name]}.in" "$output" "${programs[@]}")
     kind=$([ "$output" = /dev/null ] && echo "null dev" || echo "file")
-    awk -v n="$name" -v k="$kind" 'NR == 1 { f = $2 } NR == 2 { m = $2; p = $4 }
-      END { printf "%-8s %-10s %12.1f %12.1f %14.3f %14.3f\n", n, k, f, m, m / f, p }' <<<"$walls"
+    awk -v n="$name" -v k="$kind" '
+      NR % 2 == 1 { f += $2; fp += $4 } NR % 2 == 0 { m += $2; mp += $4 }
+      END { printf "%-8s %-10s %12.1f %12.1f %14.3f %14.3f\n", n, k, f / 3, m / 3, m / f, mp / fp }
+    ' <<<"$walls"
   done
 done
 echo "(goal: 1.05 for the wall time)"
@@ -73,7 +83,7 @@ peak_kib() {
   for _ in $(seq 300); do /usr/bin/time -f %M "$1" <"$root/examples/typical-crlf.in" 2>&1 >/dev/null; done |
     sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
-m_min=$(peak_kib "$installed/minimal-typical")
-m_mnk=$(peak_kib "$installed/mnk")
+m_min=$(peak_kib "$installed/minimal-typical.1")
+m_mnk=$(peak_kib "$installed/mnk.1")
 awk -v a="$m_mnk" -v b="$m_min" \
   'BEGIN { printf "peak RSS, typical run: floor %d KiB, mnk %d KiB, ratio %.2f (goal 1.20)\n", b, a, a / b }'
