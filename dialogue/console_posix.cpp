@@ -50,16 +50,20 @@ class FileSource final : public ByteSource {
   StandardInputRule rule_;
 };
 
-// Writes a descriptor, retrying interrupted and partial writes.
+// Writes a descriptor, retrying interrupted and partial writes. Before its
+// first write it sees what the descriptor is: a reader that has gone (a pipe
+// or a socket) and a file-size limit reached (a file) must become write
+// errors, not signals that end the program, and only the signal that can
+// arise there is ignored, which saves the start of every run a system call.
 class FileSink final : public ByteSink {
  public:
   explicit constexpr FileSink(int fd) : fd_(fd) {}
   SinkKind Kind() override {
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) return SinkKind::Unusable;
-    return S_ISCHR(st.st_mode) ? SinkKind::CharacterDevice : SinkKind::Other;
+    if (!prepared_) Prepare();
+    return kind_;
   }
   int32_t Write(const uint8_t* bytes, size_t length) override {
+    if (!prepared_) Prepare();
     while (length > 0) {
       const ssize_t n = ::write(fd_, bytes, length);
       if (n < 0 && errno == EINTR) continue;
@@ -72,7 +76,26 @@ class FileSink final : public ByteSink {
   }
 
  private:
+  void Prepare() {
+    prepared_ = true;
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) {
+      kind_ = SinkKind::Unusable;
+      return;
+    }
+    if (S_ISCHR(st.st_mode)) {
+      kind_ = SinkKind::CharacterDevice;  // a terminal or a device: neither signal
+    } else if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+      ::signal(SIGPIPE, SIG_IGN);
+    } else {
+      ::signal(SIGXFSZ, SIG_IGN);  // a file, or whatever else may have a size limit
+    }
+  }
+
+ private:
   int fd_;
+  bool prepared_ = false;
+  SinkKind kind_ = SinkKind::Other;
 };
 
 FileSource Input(0);
@@ -83,11 +106,7 @@ const char* Argv0 = nullptr;
 }  // namespace
 
 void StartPlatform(const char* argv0) {
-  Argv0 = argv0;
-  // A reader that has gone, or a file-size limit reached, must become a write
-  // error, not a signal that ends the program.
-  ::signal(SIGPIPE, SIG_IGN);
-  ::signal(SIGXFSZ, SIG_IGN);
+  Argv0 = argv0;  // the signals a write may raise are set aside by each sink itself
 }
 
 ByteSource& StandardInput() {
