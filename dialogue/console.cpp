@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "dialogue/console.h"
 
+#include <bit>
+#include <cstring>
+
 namespace {
 constexpr uint8_t EndOfFileByte = 0x1A;
 constexpr uint8_t CarriageReturn = 13, LineFeed = 10;
@@ -35,10 +38,31 @@ void Console::ReadToken(Token& token, size_t limit) {
   token.Length = 0;
   token.Offset = InputOffset();
   while (token.Length < limit) {
+    if (std::endian::native == std::endian::little) TakeWords(token, limit);
+    if (token.Length == limit) return;
     const int c = Peek();
     if (c == EndOfInput || c <= 32) return;
     token.Bytes[token.Length++] = static_cast<uint8_t>(c);
     Consume();
+  }
+}
+
+void Console::TakeWords(Token& token, size_t limit) {
+  // Eight bytes at a time while eight are at hand in the block and fit in
+  // the token: a byte b below 33 (0x1A, end of input, among them) is the
+  // first whose b - 0x21 borrows with its top bit clear; a borrow goes only
+  // upwards, so the lowest byte flagged is that byte itself. The bytes are
+  // copied whole and only those before it counted.
+  constexpr uint64_t Ones = 0x0101010101010101, Tops = 0x8080808080808080;
+  while (inLength_ - inPos_ >= 8 && limit - token.Length >= 8) {
+    uint64_t word;
+    std::memcpy(&word, inBlock_ + inPos_, 8);
+    std::memcpy(token.Bytes + token.Length, &word, 8);
+    const uint64_t ends = (word - 0x21 * Ones) & ~word & Tops;
+    const size_t taken = ends == 0 ? 8 : static_cast<size_t>(std::countr_zero(ends)) / 8;
+    token.Length += taken;
+    inPos_ += taken;
+    if (taken < 8) return;
   }
 }
 

@@ -94,6 +94,8 @@ class Console {
 
  private:
   bool Refill();
+  // The part of ReadToken that takes the bytes at hand eight at a time.
+  void TakeWords(Token& token, size_t limit);
   void StartOutput();
 
   ByteSource& in_;

@@ -145,6 +145,42 @@ ExtendedReal RealValue(const RealParts& parts) {
   return parts.Negative ? -value : value;
 }
 
+// The common token, an optional sign and 1 to 18 digits with at most one
+// point among them, in one pass: its value is the digits' whole number,
+// divided by 10^k for the k digits after the point, the very steps the
+// general way takes for it (scaling by 10^-k for k below 32 is one division
+// by the table entry). A finite value divided by a power of ten cannot
+// fault, so the steps run unchecked. False, nothing computed, for any other
+// token, which the general way judges.
+bool ParseShortDecimal(const uint8_t* bytes, size_t length, ExtendedReal& value) {
+  constexpr size_t MaxDigits = 18;
+  // 1. A sign, 18 digits and a point at the most: at most 20 digits are summed
+  // below, and an unsigned sum of more than 19 wraps, which the count rejects.
+  if (length > MaxDigits + 2) return false;
+  const uint8_t* const end = bytes + length;
+  const uint8_t* p = bytes + (IsSign(bytes[0]) ? 1 : 0);
+  const uint8_t* const first = p;
+  uint64_t whole = 0;
+  while (p != end && static_cast<unsigned>(*p - '0') < 10) whole = whole * 10 + (*p++ - '0');
+  size_t digits = static_cast<size_t>(p - first), fraction = 0;
+  // 2. The digits after the point.
+  if (p != end && *p == '.') {
+    const uint8_t* const point = ++p;
+    while (p != end && static_cast<unsigned>(*p - '0') < 10) whole = whole * 10 + (*p++ - '0');
+    fraction = static_cast<size_t>(p - point);
+    digits += fraction;
+  }
+  if (p != end || digits == 0 || digits > MaxDigits) return false;
+  // 3. The value, then its sign: -0 is negative zero.
+  UncheckedReal v = UncheckedReal::FromInteger(static_cast<int64_t>(whole));
+  if (fraction != 0) {
+    v = v / UncheckedReal::FromBits(SmallPowerOfTen(static_cast<int>(fraction)).Bits());
+  }
+  const ExtendedReal magnitude = ExtendedReal::FromBits(v.Bits());
+  value = bytes[0] == '-' ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace
 
 bool ParseWholeNumber(const uint8_t* bytes, size_t length, int32_t& value) {
@@ -155,6 +191,7 @@ bool ParseWholeNumber(const uint8_t* bytes, size_t length, int32_t& value) {
 }
 
 bool ParseRealNumber(const uint8_t* bytes, size_t length, ExtendedReal& value) {
+  if (length != 0 && ParseShortDecimal(bytes, length, value)) return true;
   RealParts parts;
   if (!ScanReal(bytes, length, parts)) return false;
   value = RealValue(parts);

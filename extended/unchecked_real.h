@@ -40,6 +40,7 @@ class UncheckedReal {
     return UncheckedReal(
         {static_cast<uint16_t>(sign | (field + 15360)), (uint64_t{1} << 63) | (bits << 11)});
   }
+  static UncheckedReal FromBits(ExtendedBits bits) { return UncheckedReal(bits); }
   static UncheckedReal One() { return UncheckedReal({0x3FFF, uint64_t{1} << 63}); }
   static UncheckedReal FromInteger(int64_t i) { return UncheckedReal(soft::FromInteger(i)); }
   // The short ways of soft_fast_paths.h inline, the full operations out of line.
@@ -154,6 +155,7 @@ class UncheckedReal {
   constexpr UncheckedReal() = default;  // +0
 
   static UncheckedReal Widen(double d) { return UncheckedReal(d); }
+  static UncheckedReal FromBits(ExtendedBits bits) { return UncheckedReal(ToX87(bits)); }
   static UncheckedReal One() { return UncheckedReal(1.0L); }
   static UncheckedReal FromInteger(int64_t i) { return UncheckedReal(static_cast<long double>(i)); }
   double RoundToDouble() const { return static_cast<double>(v_); }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "memory_streams.h"
 
@@ -161,6 +162,58 @@ TEST(ParseRealNumber, DigitSumsEqualTheStepwiseSumAtEveryLength) {
   }
 }
 
+// The one-pass way for a sign, 1 to 18 digits and at most one point against
+// the general way, which the same token with "e0" appended takes: the same
+// bits, ties and negative zero included, on each side of every limit of the
+// short way (18 digits, 20 bytes) and on random tokens up to those limits.
+TEST(ParseRealNumber, ShortDecimalsEqualTheGeneralWay) {
+  std::vector<std::string> tokens = {
+      "0",
+      "-0",
+      "-0.0",
+      "+0.",
+      ".0",
+      "-.5",
+      "5.",
+      "+7",
+      "0.002877",
+      "-15.450782",
+      "123456789012345678",
+      "12345678901234567.8",
+      ".123456789012345678",
+      "-9.99999999999999999",
+      "1234567890123456789",  // 19 digits: the general way
+      "+.1234567890123456789",
+      "00000000000000000001",
+      "99999999999999999.99",
+  };
+  uint64_t state = 0x9E3779B97F4A7C15;
+  const auto next = [&state](uint64_t bound) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return state % bound;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    std::string token;
+    if (next(3) == 0) token += next(2) ? '-' : '+';
+    const uint64_t digits = 1 + next(19);
+    const uint64_t point = next(digits + 2);  // past the digits: no point
+    for (uint64_t d = 0; d < digits; ++d) {
+      if (d == point) token += '.';
+      token += static_cast<char>('0' + (next(4) == 0 ? 9 : next(10)));
+    }
+    if (point == digits) token += '.';
+    tokens.push_back(token);
+  }
+  for (const std::string& token : tokens) {
+    const std::string general = token + "e0";
+    ExtendedReal value, expected;
+    ASSERT_TRUE(ParseRealNumber(Bytes(token), token.size(), value)) << token;
+    ASSERT_TRUE(ParseRealNumber(Bytes(general), general.size(), expected)) << general;
+    ASSERT_EQ(value.Bits().SignExponent, expected.Bits().SignExponent) << token;
+    ASSERT_EQ(value.Bits().Significand, expected.Bits().Significand) << token;
+  }
+}
+
 struct OutOfReachCase {
   const char* token;
   const char* stored;  // nullptr: an overflow fault
@@ -277,6 +330,48 @@ TEST_F(ConsoleTokens, TokenSplitAcrossReadsIsWhole) {
   Feed("12345 6", 2);
   EXPECT_EQ(ReadWholeNumber(*console_), 12345);
   EXPECT_EQ(ReadWholeNumber(*console_), 6);
+}
+
+// Tokens of every length up to past the limit, at every offset of the
+// blocks, with each kind of byte that ends a token (0x1A among them, which
+// stays unread and ends the input) and bytes above 127 inside: read eight
+// bytes at a time where they are at hand, the tokens are those a byte at a
+// time gives.
+TEST_F(ConsoleTokens, TokensAreTheSameReadWordByWord) {
+  uint64_t state = 0xD1B54A32D192ED03;
+  const auto next = [&state](uint64_t bound) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return state % bound;
+  };
+  const char enders[] = {' ', '\t', '\r', '\n', '\0', '\x1f', ' ', '\x01'};
+  for (int round = 0; round < 400; ++round) {
+    std::string input;
+    while (input.size() < 300) {
+      const size_t length = 1 + next(round % 2 ? 80 : 20);
+      for (size_t k = 0; k < length; ++k) {
+        input +=
+            next(8) == 0 ? static_cast<char>(0x80 + next(128)) : static_cast<char>('!' + next(94));
+      }
+      for (size_t k = 1 + next(3); k > 0; --k) input += enders[next(sizeof enders)];
+    }
+    if (next(4) == 0) input.insert(next(input.size()), 1, '\x1a');
+    // The reference: blanks skipped, then up to `limit` bytes above 32; 0x1A ends it all.
+    std::vector<std::string> expected;
+    const size_t limit = next(2) ? RealTokenLimit : 8 + next(9);
+    for (size_t at = 0; at < input.size() && input[at] != '\x1a';) {
+      if (static_cast<uint8_t>(input[at]) <= 32) {
+        ++at;
+        continue;
+      }
+      std::string token;
+      while (at < input.size() && static_cast<uint8_t>(input[at]) > 32 && token.size() < limit)
+        token += input[at++];
+      expected.push_back(token);
+    }
+    Feed(input, 1 + next(20) + (next(2) ? Console::BlockSize : 0));
+    for (const std::string& token : expected) ASSERT_EQ(NextToken(limit), token) << round;
+    EXPECT_EQ(NextToken(limit), "") << round;
+  }
 }
 
 struct LineCase {
