@@ -246,6 +246,53 @@ struct DecodedDouble {
          ((s.Significand >> 11) & 0x000FFFFFFFFFFFFF);
 }
 
+// s + x as AccumulateNormal for the common step of a running sum: x lies
+// below s, of s's sign less than 64 binary places down, or of the other sign
+// at least 2 places down, so that the result keeps s's sign and at most one
+// leading bit cancels. The two roundings, to the format and then to a double,
+// give the one rounding of the exact result to a double unless the 11 bits
+// below the double's last place are 0x3FF or 0x400 (only there can the
+// format's rounding make or break a half way), and that one rounding needs
+// no more than those bits; the rare rest is AccumulateNormal's. False, s
+// unchanged, for any other x (zeros, subnormals and non-finite values
+// included: their fields fall outside), those 11 bits, or a result that is
+// not a normal double.
+[[gnu::always_inline]] inline bool AccumulateBelow(DecodedDouble& s, ExtendedBits x) {
+  const bool same = (x.SignExponent & SignBit) == s.Sign;
+  const unsigned shift = static_cast<unsigned>(s.Field - (x.SignExponent & ExponentMax));
+  if (shift >= 64 || (!same && shift < 2) || (x.Significand & IntegerBit) == 0) return false;
+  // 1. The leading 64 bits of the exact sum or difference, as in
+  // AccumulateNormal; a difference is at least 2^63 - 2^62, so one shift puts
+  // its top bit back, bringing in the top bit of the bits below.
+  const uint64_t high = x.Significand >> shift;
+  uint64_t keep;
+  int field = s.Field;
+  if (same) {
+    uint64_t sum;
+    const uint64_t carry = __builtin_add_overflow(s.Significand, high, &sum) ? 1 : 0;
+    keep = (sum >> carry) | (carry << 63);
+    field += static_cast<int>(carry);
+  } else {
+    const uint64_t low = (x.Significand << (63 - shift)) << 1;
+    keep = s.Significand - high - (low != 0 ? 1 : 0);
+    const unsigned lead = static_cast<unsigned>(keep >> 63) ^ 1;
+    keep = (keep << lead) | (((0 - low) >> 63) & lead);
+    field -= static_cast<int>(lead);
+  }
+  // 2. One rounding to a double: up above half, down below it.
+  const unsigned below = static_cast<unsigned>(keep & 0x7FF);
+  if (below - 0x3FF < 2) return false;
+  uint64_t top = (keep >> 11) + (below > 0x400 ? 1 : 0);
+  // 3. 2^53 is 2^52 one place up; a normal double's rebiased field is
+  // 15361 .. 15360 + 0x7FE.
+  const unsigned carry = static_cast<unsigned>(top >> 53);
+  field += static_cast<int>(carry);
+  if (static_cast<unsigned>(field - 15361) >= 0x7FE) return false;
+  s.Significand = (top >> carry) << 11;
+  s.Field = field;
+  return true;
+}
+
 // s + x rounded to the format, then to a double, as AddToDoubleNormal, for a
 // normal x and a sum s in decoded form, which is left in that form. False, s
 // unchanged, when x is not normal, the exponents are 64 or more apart, the sum

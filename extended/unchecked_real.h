@@ -72,23 +72,38 @@ class UncheckedReal {
   friend UncheckedReal operator+(UncheckedReal a, UncheckedReal b) {
     return UncheckedReal(soft::Add(a.bits_, b.bits_, unchecked::Record));
   }
+  // A zero next to a normal operand, as the elimination's cleared columns give
+  // many: exact, so no rounding and no fault.
   friend UncheckedReal operator-(UncheckedReal a, UncheckedReal b) {
     ExtendedBits r;
     if (Normal(a, b) && soft::fast::AddNormal(a.bits_, b.bits_, true, unchecked::Record, r))
       return UncheckedReal(r);
+    if (a.IsZero() && b.IsNormal()) return -b;
+    if (b.IsZero() && a.IsNormal()) return a;
+    if (a.IsZero() && b.IsZero()) {  // -0 only for -0 - +0
+      return UncheckedReal({static_cast<uint16_t>(a.bits_.SignExponent & ~b.bits_.SignExponent &
+                                                  soft::fast::SignBit),
+                            0});
+    }
     return UncheckedReal(soft::Subtract(a.bits_, b.bits_, unchecked::Record));
   }
   friend UncheckedReal operator*(UncheckedReal a, UncheckedReal b) {
     ExtendedBits r;
     if (Normal(a, b) && soft::fast::MultiplyNormal(a.bits_, b.bits_, unchecked::Record, r))
       return UncheckedReal(r);
+    if ((a.IsZero() && b.IsNormal()) || (b.IsZero() && a.IsNormal())) return SignedZero(a, b);
     return UncheckedReal(soft::Multiply(a.bits_, b.bits_, unchecked::Record));
   }
   friend UncheckedReal operator/(UncheckedReal a, UncheckedReal b) {
     ExtendedBits r;
     if (Normal(a, b) && soft::fast::DivideNormal(a.bits_, b.bits_, unchecked::Record, r))
       return UncheckedReal(r);
+    if (a.IsZero() && b.IsNormal()) return SignedZero(a, b);
     return UncheckedReal(soft::Divide(a.bits_, b.bits_, unchecked::Record));
+  }
+  friend UncheckedReal operator-(UncheckedReal a) {
+    a.bits_.SignExponent ^= soft::fast::SignBit;
+    return a;
   }
 
  private:
@@ -97,6 +112,12 @@ class UncheckedReal {
   static double Double(uint64_t bits) { return __builtin_bit_cast(double, bits); }
   static bool Normal(UncheckedReal a, UncheckedReal b) {
     return soft::fast::IsNormal(a.bits_) && soft::fast::IsNormal(b.bits_);
+  }
+  // The zero of a product's or a quotient's sign.
+  static UncheckedReal SignedZero(UncheckedReal a, UncheckedReal b) {
+    return UncheckedReal(
+        {static_cast<uint16_t>((a.bits_.SignExponent ^ b.bits_.SignExponent) & soft::fast::SignBit),
+         0});
   }
   // The rare case out of line, so that the loops keep only the short way.
   [[gnu::noinline]] static double AddToDoubleFully(UncheckedReal x, double d) {
@@ -113,7 +134,9 @@ class UncheckedReal {
 class UncheckedDoubleSum {
  public:
   void Add(UncheckedReal x) {
-    if (normal_ && soft::fast::AccumulateNormal(decoded_, x.Bits())) return;
+    if (normal_ && (soft::fast::AccumulateBelow(decoded_, x.Bits()) ||
+                    soft::fast::AccumulateNormal(decoded_, x.Bits())))
+      return;
     AddFully(x);
   }
   double Value() const {

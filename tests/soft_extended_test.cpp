@@ -1225,7 +1225,7 @@ TEST(SoftExtendedSweep, AddToDoubleShortWay) {
   ASSERT_TRUE(FpuIsInReferenceMode());
   Source s(0x5EED000A);
   Findings findings;
-  long applied = 0, accumulated = 0, ties = 0;
+  long applied = 0, accumulated = 0, belowApplied = 0, ties = 0;
   for (long i = 0; i < Cases(); ++i) {
     // x anywhere in the double range or at its ends, d a normal double near x
     // in exponent or in the double range's ends.
@@ -1248,6 +1248,14 @@ TEST(SoftExtendedSweep, AddToDoubleShortWay) {
     const uint64_t magnitude = h & ~(uint64_t{1} << 63);
     const bool normalResult = magnitude >= 0x0010000000000000 && magnitude < 0x7FF0000000000000;
     // The same sum with d held decoded, as the fit's running sums hold it.
+    soft::fast::DecodedDouble below = soft::fast::Decode(d);
+    if (soft::fast::AccumulateBelow(below, x)) {
+      ++belowApplied;
+      if (!normalResult || soft::fast::Encode(below) != h) {
+        findings.Add("AccumulateBelow " + Hex(x) + ", " + Hex(d) + ": short way " +
+                     Hex(soft::fast::Encode(below)) + ", FPU " + Hex(h));
+      }
+    }
     soft::fast::DecodedDouble sum = soft::fast::Decode(d);
     if (soft::fast::AccumulateNormal(sum, x)) {
       ++accumulated;
@@ -1266,11 +1274,14 @@ TEST(SoftExtendedSweep, AddToDoubleShortWay) {
     ties += (significand & 0x7FF) == 0x400;
   }
   std::printf(
-      "AddToDouble  %ld cases, %ld by the short way, %ld decoded, %ld mismatches; x half way %ld\n",
-      Cases(), applied, accumulated, findings.Count(), ties);
+      "AddToDouble  %ld cases, %ld by the short way, %ld decoded, %ld below, %ld mismatches; x "
+      "half "
+      "way %ld\n",
+      Cases(), applied, accumulated, belowApplied, findings.Count(), ties);
   EXPECT_EQ(findings.Count(), 0);
   EXPECT_GT(applied, Cases() / 2);
   EXPECT_GT(accumulated, Cases() / 2);
+  EXPECT_GT(belowApplied, Cases() / 4);
 }
 
 // The fit's products of powers, whose range needs no test: for operands
