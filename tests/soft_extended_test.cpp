@@ -1247,23 +1247,19 @@ TEST(SoftExtendedSweep, AddToDoubleShortWay) {
     const uint64_t h = HardwareAddToDouble(x, d);
     const uint64_t magnitude = h & ~(uint64_t{1} << 63);
     const bool normalResult = magnitude >= 0x0010000000000000 && magnitude < 0x7FF0000000000000;
-    // The same sum with d held decoded, as the fit's running sums hold it.
-    soft::fast::DecodedDouble below = soft::fast::Decode(d);
-    if (soft::fast::AccumulateBelow(below, x)) {
-      ++belowApplied;
-      if (!normalResult || soft::fast::Encode(below) != h) {
-        findings.Add("AccumulateBelow " + Hex(x) + ", " + Hex(d) + ": short way " +
-                     Hex(soft::fast::Encode(below)) + ", FPU " + Hex(h));
-      }
-    }
-    soft::fast::DecodedDouble sum = soft::fast::Decode(d);
-    if (soft::fast::AccumulateNormal(sum, x)) {
-      ++accumulated;
+    // The same sum with d held decoded, as the fit's running sums hold it:
+    // the one-rounding step for a term below the sum, and the general one.
+    const auto decoded = [&](const char* name, auto step, long& taken) {
+      soft::fast::DecodedDouble sum = soft::fast::Decode(d);
+      if (!step(sum, x)) return;
+      ++taken;
       if (!normalResult || soft::fast::Encode(sum) != h) {
-        findings.Add("Accumulate " + Hex(x) + ", " + Hex(d) + ": short way " +
+        findings.Add(std::string(name) + " " + Hex(x) + ", " + Hex(d) + ": short way " +
                      Hex(soft::fast::Encode(sum)) + ", FPU " + Hex(h));
       }
-    }
+    };
+    decoded("AccumulateBelow", soft::fast::AccumulateBelow, belowApplied);
+    decoded("Accumulate", soft::fast::AccumulateNormal, accumulated);
     uint64_t w;
     if (!soft::fast::AddToDoubleNormal(x, d, w)) continue;
     ++applied;
