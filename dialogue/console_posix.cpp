@@ -92,7 +92,6 @@ class FileSink final : public ByteSink {
     }
   }
 
- private:
   int fd_;
   bool prepared_ = false;
   SinkKind kind_ = SinkKind::Other;
