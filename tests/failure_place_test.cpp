@@ -26,9 +26,21 @@ uint64_t LittleEndian(const std::string& bytes, size_t at, int size) {
 }
 
 // The address the executable is linked at, which addr2line adds to a place:
-// the image base of a Windows program, 0 for a position-independent ELF one.
+// the image base of a Windows program; for a 64-bit ELF one, the address of
+// its first loaded segment less that segment's file offset, which is where
+// the file's first byte lies (0 for a position-independent image).
 uint64_t LinkedBaseOf(const std::string& path) {
   const std::string image = ReadFile(path);
+  if (image.size() >= 0x40 && image.compare(0, 5, "\x7f" "ELF\x02") == 0) {
+    const size_t table = LittleEndian(image, 0x20, 8), entry = LittleEndian(image, 0x36, 2);
+    const size_t count = LittleEndian(image, 0x38, 2);
+    for (size_t i = 0; i < count && table + (i + 1) * entry <= image.size(); ++i) {
+      const size_t at = table + i * entry;
+      if (LittleEndian(image, at, 4) == 1)  // the first PT_LOAD
+        return LittleEndian(image, at + 0x10, 8) - LittleEndian(image, at + 0x08, 8);
+    }
+    return 0;
+  }
   if (image.size() < 0x40 || image.compare(0, 2, "MZ") != 0) return 0;
   // The PE signature, the 20-byte file header, then the optional header,
   // whose ImageBase a PE32+ image holds at offset 24.

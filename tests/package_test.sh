@@ -66,11 +66,16 @@ place=$(sed -n 's/.* at \([0-9A-F]\{8\}\)\..*/\1/p' "$work/failure")
 id=$("$readelf" -n "$work/root/usr/bin/mnk" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
 debug="$work/root/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug"
 [ -f "$debug" ] || { echo "no debug file for build id $id"; exit 1; }
-resolved=$("$addr2line" -e "$debug" "0x$place")
-expected=$("$addr2line" -e "$build/mnk" "0x$place")
-stripped=$("$addr2line" -e "$work/root/usr/bin/mnk" "0x$place")
-case "$resolved" in "??"*) echo "the debug file does not resolve 0x$place"; exit 1 ;; esac
-[ "$resolved" = "$expected" ] || { echo "0x$place: $resolved, not $expected"; exit 1; }
+# The place is an offset from the load address: addr2line takes it with the
+# address the first byte of the file is linked at added (0 for a
+# position-independent image).
+read -r offset linked < <("$readelf" -lW "$build/mnk" 2>/dev/null | awk '$1 == "LOAD" { print $2, $3; exit }')
+address=$(printf '0x%x' $((linked - offset + 0x$place)))
+resolved=$("$addr2line" -e "$debug" "$address")
+expected=$("$addr2line" -e "$build/mnk" "$address")
+stripped=$("$addr2line" -e "$work/root/usr/bin/mnk" "$address")
+case "$resolved" in "??"*) echo "the debug file does not resolve $address"; exit 1 ;; esac
+[ "$resolved" = "$expected" ] || { echo "$address: $resolved, not $expected"; exit 1; }
 case "$stripped" in "??"*) ;; *) echo "the packaged mnk is not stripped: $stripped"; exit 1 ;; esac
 
 # 5. lintian: no error and no warning on either package.
