@@ -31,7 +31,8 @@ uint64_t LittleEndian(const std::string& bytes, size_t at, int size) {
 // the file's first byte lies (0 for a position-independent image).
 uint64_t LinkedBaseOf(const std::string& path) {
   const std::string image = ReadFile(path);
-  if (image.size() >= 0x40 && image.compare(0, 5, "\x7f" "ELF\x02") == 0) {
+  const std::string elf64{'\x7f', 'E', 'L', 'F', '\x02'};  // the magic, then the 64-bit class
+  if (image.size() >= 0x40 && image.compare(0, elf64.size(), elf64) == 0) {
     const size_t table = LittleEndian(image, 0x20, 8), entry = LittleEndian(image, 0x36, 2);
     const size_t count = LittleEndian(image, 0x38, 2);
     for (size_t i = 0; i < count && table + (i + 1) * entry <= image.size(); ++i) {
