@@ -226,6 +226,79 @@ inline constexpr int Bias = ExtendedExponentBias;
   return AddNormal(x, wide, false, none, sum) && ToDoubleNormal(sum, out);
 }
 
+// A normal double as the format holds it: the exponent rebiased (16383 -
+// 1023), the fraction below the integer bit. False for a zero, a subnormal,
+// an infinity or a NaN.
+[[gnu::always_inline]] inline bool WidenNormal(uint64_t d, ExtendedBits& x) {
+  const unsigned field = (d >> 52) & 0x7FF;
+  x = {static_cast<uint16_t>(((d >> 48) & SignBit) | (field + 15360)), IntegerBit | (d << 11)};
+  return field - 1 < 0x7FE;
+}
+
+[[gnu::always_inline]] inline bool IsZeroDouble(uint64_t d) {
+  return (d << 1) == 0;
+}
+
+// The elimination's step a - b * c for doubles, the product and the
+// difference each rounded to the format, then the result to a double, for
+// normal doubles and zeros: the product of two normal doubles lies within
+// 2^(+-2046), far inside the format's range, so it rounds as MultiplyInRange;
+// a zero product or a zero a leaves the other term exact. False, nothing
+// recorded, for any other double, or a difference that does not take the
+// short way (exponents 64 or more apart, a result that is neither zero nor a
+// normal double).
+[[gnu::always_inline]] inline bool MultiplySubtractToDouble(uint64_t a, uint64_t b, uint64_t c,
+                                                            uint64_t& out) {
+  ExtendedBits wa, wb, wc;
+  const bool normalA = WidenNormal(a, wa);
+  if (WidenNormal(b, wb) & WidenNormal(c, wc)) {
+    const ExtendedBits product = MultiplyInRange(wb, wc);
+    Faults none;  // neither rounding can leave the range: see above
+    ExtendedBits difference;
+    if (normalA) {
+      if (!AddNormal(wa, product, true, none, difference)) return false;
+      if (difference.Significand == 0) {  // x - x is +0 when rounding to nearest
+        out = 0;
+        return true;
+      }
+      return ToDoubleNormal(difference, out);
+    }
+    if (!IsZeroDouble(a)) return false;
+    difference = {static_cast<uint16_t>(product.SignExponent ^ SignBit), product.Significand};
+    return ToDoubleNormal(difference, out);  // 0 - p is -p exactly
+  }
+  // 1. A zero product of finite factors: its sign is theirs.
+  const bool finiteB = ((b >> 52) & 0x7FF) != 0x7FF, finiteC = ((c >> 52) & 0x7FF) != 0x7FF;
+  if (!((IsZeroDouble(b) && finiteC) || (IsZeroDouble(c) && finiteB))) return false;
+  if (normalA) {  // a - 0 is a
+    out = a;
+    return true;
+  }
+  if (!IsZeroDouble(a)) return false;
+  // 2. Between two zeros the difference is +0, but -0 for -0 - +0.
+  const uint64_t productSign = (b ^ c) >> 63, signA = a >> 63;
+  out = (signA & (productSign ^ 1)) << 63;
+  return true;
+}
+
+// a / b for two normal doubles, rounded to the format, then to a double (the
+// quotient lies within 2^(+-2046): always a normal number of the format), and
+// for a zero a and a normal b the zero of the quotient's sign. False, nothing
+// recorded, for any other double or a result that is not a normal double.
+[[gnu::always_inline]] inline bool DivideToDouble(uint64_t a, uint64_t b, uint64_t& out) {
+  ExtendedBits wa, wb;
+  const bool normalA = WidenNormal(a, wa);
+  if (!WidenNormal(b, wb)) return false;
+  if (!normalA) {
+    if (!IsZeroDouble(a)) return false;
+    out = (a ^ b) & (uint64_t{1} << 63);
+    return true;
+  }
+  Faults none;
+  ExtendedBits quotient;
+  return DivideNormal(wa, wb, none, quotient) && ToDoubleNormal(quotient, out);
+}
+
 // A double held as the format holds it, for a running sum that stays in this
 // form between its additions: the exponent field rebiased to the format's
 // (16383 - 1023), the significand with its integer bit and the 11 bits below

@@ -68,6 +68,20 @@ class UncheckedReal {
     return AddToDoubleFully(x, d);
   }
 
+  // (Widen(a) - Widen(b) * Widen(c)).RoundToDouble() and
+  // (Widen(a) / Widen(b)).RoundToDouble(), each rounding in its place, in one
+  // step for normal doubles; the rest, zeros included, by the operations.
+  [[gnu::always_inline]] static double MultiplySubtractToDouble(double a, double b, double c) {
+    uint64_t out;
+    if (soft::fast::MultiplySubtractToDouble(Bits(a), Bits(b), Bits(c), out)) return Double(out);
+    return MultiplySubtractFully(a, b, c);
+  }
+  [[gnu::always_inline]] static double DivideToDouble(double a, double b) {
+    uint64_t out;
+    if (soft::fast::DivideToDouble(Bits(a), Bits(b), out)) return Double(out);
+    return DivideFully(a, b);
+  }
+
   // The short ways inline, the full operations out of line.
   friend UncheckedReal operator+(UncheckedReal a, UncheckedReal b) {
     return UncheckedReal(soft::Add(a.bits_, b.bits_, unchecked::Record));
@@ -119,9 +133,15 @@ class UncheckedReal {
         {static_cast<uint16_t>((a.bits_.SignExponent ^ b.bits_.SignExponent) & soft::fast::SignBit),
          0});
   }
-  // The rare case out of line, so that the loops keep only the short way.
+  // The rare cases out of line, so that the loops keep only the short ways.
   [[gnu::noinline]] static double AddToDoubleFully(UncheckedReal x, double d) {
     return (x + Widen(d)).RoundToDouble();
+  }
+  [[gnu::noinline]] static double MultiplySubtractFully(double a, double b, double c) {
+    return (Widen(a) - Widen(b) * Widen(c)).RoundToDouble();
+  }
+  [[gnu::noinline]] static double DivideFully(double a, double b) {
+    return (Widen(a) / Widen(b)).RoundToDouble();
   }
 
   ExtendedBits bits_{0, 0};
@@ -195,6 +215,13 @@ class UncheckedReal {
   static UncheckedReal ProductInRange(UncheckedReal a, UncheckedReal b) { return a * b; }
   static double AddToDouble(UncheckedReal x, double d) {
     return static_cast<double>(x.v_ + static_cast<long double>(d));
+  }
+  static double MultiplySubtractToDouble(double a, double b, double c) {
+    return static_cast<double>(static_cast<long double>(a) -
+                               static_cast<long double>(b) * static_cast<long double>(c));
+  }
+  static double DivideToDouble(double a, double b) {
+    return static_cast<double>(static_cast<long double>(a) / static_cast<long double>(b));
   }
 
   friend UncheckedReal operator+(UncheckedReal a, UncheckedReal b) { return a.v_ + b.v_; }

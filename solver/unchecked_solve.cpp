@@ -87,16 +87,13 @@ void Assemble(const FitWorkspace& w, int terms, NormalSystem& s) {
 void Eliminate(NormalSystem& s, int terms) {
   for (int i = 1; i <= terms; ++i) {
     const double pivot = s.Normal[i][i];
-    s.Rhs[i] = (Wide(s.Rhs[i]) / Wide(pivot)).RoundToDouble();
-    for (int j = 1; j <= terms; ++j)
-      s.Normal[i][j] = (Wide(s.Normal[i][j]) / Wide(pivot)).RoundToDouble();
+    s.Rhs[i] = Real::DivideToDouble(s.Rhs[i], pivot);
+    for (int j = 1; j <= terms; ++j) s.Normal[i][j] = Real::DivideToDouble(s.Normal[i][j], pivot);
     for (int r = i + 1; r <= terms; ++r) {
       const double factor = s.Normal[r][i];
-      for (int j = 1; j <= terms; ++j) {
-        s.Normal[r][j] =
-            (Wide(s.Normal[r][j]) - Wide(s.Normal[i][j]) * Wide(factor)).RoundToDouble();
-      }
-      s.Rhs[r] = (Wide(s.Rhs[r]) - Wide(factor) * Wide(s.Rhs[i])).RoundToDouble();
+      for (int j = 1; j <= terms; ++j)
+        s.Normal[r][j] = Real::MultiplySubtractToDouble(s.Normal[r][j], s.Normal[i][j], factor);
+      s.Rhs[r] = Real::MultiplySubtractToDouble(s.Rhs[r], factor, s.Rhs[i]);
     }
   }
 }
@@ -107,7 +104,7 @@ void Substitute(NormalSystem& s, int terms) {
     for (int r = i - 1; r >= 1; --r) {
       const double pivot = s.Normal[r][i];
       s.Normal[r][i] = 0;
-      s.Rhs[r] = (Wide(s.Rhs[r]) - Wide(s.Rhs[i]) * Wide(pivot)).RoundToDouble();
+      s.Rhs[r] = Real::MultiplySubtractToDouble(s.Rhs[r], s.Rhs[i], pivot);
     }
   }
 }

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <random>
 #include <string>
@@ -1305,6 +1306,83 @@ TEST(SoftExtendedSweep, MultiplyInRange) {
               ties);
   EXPECT_EQ(findings.Count(), 0);
   EXPECT_GT(ties, 0);
+}
+
+// The elimination's steps in one: a - b * c and a / b for doubles, each
+// rounding in its place, against the FPU's. Where the short way applies its
+// bits must be the FPU's; it must apply to most of these operands (normal
+// doubles, with a often close to b * c so that leading bits cancel, and
+// zeros of either sign), and never where the FPU's double is neither normal
+// nor zero. Subnormal, infinite and NaN operands are mixed in: a fault, a NaN
+// or a result off the normal range taken by the short way is a mismatch.
+[[gnu::noinline]] uint64_t HardwareMultiplySubtract(uint64_t a, uint64_t b, uint64_t c) {
+  volatile long double x = std::bit_cast<double>(a), y = std::bit_cast<double>(b),
+                       z = std::bit_cast<double>(c);
+  volatile long double product = y * z;
+  volatile long double difference = x - product;
+  return std::bit_cast<uint64_t>(static_cast<double>(difference));
+}
+[[gnu::noinline]] uint64_t HardwareDivide(uint64_t a, uint64_t b) {
+  volatile long double x = std::bit_cast<double>(a), y = std::bit_cast<double>(b);
+  volatile long double quotient = x / y;
+  return std::bit_cast<uint64_t>(static_cast<double>(quotient));
+}
+
+TEST(SoftExtendedSweep, EliminationStepsShortWay) {
+  ASSERT_TRUE(FpuIsInReferenceMode());
+  Source s(0x5EED000C);
+  Findings findings;
+  long steps = 0, quotients = 0, cancelled = 0;
+  const auto normal = [&s](int lo, int hi) {
+    return (s.Bits() & (uint64_t{1} << 63)) |
+           (static_cast<uint64_t>(std::clamp(1023 + s.Between(lo, hi), 1, 0x7FE)) << 52) |
+           (Significand(s) >> 11 & 0x000FFFFFFFFFFFFF);
+  };
+  const auto operand = [&](int lo, int hi) {
+    if (s.Chance(8)) return s.Chance(50) ? uint64_t{0} : uint64_t{1} << 63;
+    if (s.Chance(3)) return DoubleOperand(s);  // subnormals, infinities and NaNs among them
+    return normal(lo, hi);
+  };
+  const auto isNormalOrZero = [](uint64_t d) {
+    const uint64_t magnitude = d & ~(uint64_t{1} << 63);
+    return magnitude == 0 || (magnitude >= 0x0010000000000000 && magnitude < 0x7FF0000000000000);
+  };
+  const auto check = [&](const char* name, bool taken, uint64_t w, uint64_t h,
+                         std::initializer_list<uint64_t> in) {
+    if (taken && (!isNormalOrZero(h) || w != h)) {
+      std::string operands;
+      for (uint64_t d : in) operands += " " + Hex(d);
+      findings.Add(std::string(name) + operands + ": short way " + Hex(w) + ", FPU " + Hex(h));
+    }
+  };
+  for (long i = 0; i < Cases(); ++i) {
+    // Factors anywhere in half the double range, or near its ends; a near the
+    // product, one of its neighbours, or anywhere.
+    const int reach = s.Chance(80) ? 500 : 1023;
+    const uint64_t b = operand(-reach, reach), c = operand(-reach, reach);
+    uint64_t a = operand(-1022, 1023);
+    if (s.Chance(60)) {
+      const uint64_t near = HardwareMultiplySubtract(0, b, c) ^ (uint64_t{1} << 63);  // b * c
+      if (isNormalOrZero(near)) a = near + static_cast<uint64_t>(s.Between(-3, 3));
+    }
+    uint64_t w = 0;
+    const uint64_t h = HardwareMultiplySubtract(a, b, c);
+    const bool taken = soft::fast::MultiplySubtractToDouble(a, b, c, w);
+    steps += taken;
+    cancelled += taken && (w & ~(uint64_t{1} << 63)) >> 52 < (a & ~(uint64_t{1} << 63)) >> 52;
+    check("MultiplySubtractToDouble", taken, w, h, {a, b, c});
+    const bool divided = soft::fast::DivideToDouble(a, c, w);
+    quotients += divided;
+    check("DivideToDouble", divided, w, HardwareDivide(a, c), {a, c});
+  }
+  std::printf(
+      "Elimination  %ld cases, %ld steps and %ld quotients by the short way (%ld with leading "
+      "bits cancelled), %ld mismatches\n",
+      Cases(), steps, quotients, cancelled, findings.Count());
+  EXPECT_EQ(findings.Count(), 0);
+  EXPECT_GT(steps, Cases() / 2);
+  EXPECT_GT(quotients, Cases() / 2);
+  EXPECT_GT(cancelled, Cases() / 20);
 }
 
 TEST(SoftExtendedSweep, FromDouble) {
