@@ -154,13 +154,14 @@ class UncheckedReal {
 class UncheckedDoubleSum {
  public:
   void Add(UncheckedReal x) {
-    if (normal_ && (soft::fast::AccumulateBelow(decoded_, x.Bits()) ||
-                    soft::fast::AccumulateNormal(decoded_, x.Bits())))
+    if (soft::fast::AccumulateBelow(decoded_, x.Bits()) ||
+        soft::fast::AccumulateNormal(decoded_, x.Bits()))
       return;
     AddFully(x);
   }
   double Value() const {
-    return __builtin_bit_cast(double, normal_ ? soft::fast::Encode(decoded_) : raw_);
+    return __builtin_bit_cast(double,
+                              decoded_.Field != NotNormal ? soft::fast::Encode(decoded_) : raw_);
   }
 
  private:
@@ -168,13 +169,16 @@ class UncheckedDoubleSum {
     const double sum = UncheckedReal::AddToDouble(x, Value());
     raw_ = __builtin_bit_cast(uint64_t, sum);
     const unsigned field = (raw_ >> 52) & 0x7FF;
-    normal_ = field - 1 < 0x7FE;
-    if (normal_) decoded_ = soft::fast::Decode(raw_);
+    decoded_ = field - 1 < 0x7FE ? soft::fast::Decode(raw_) : NotDecoded;
   }
 
-  soft::fast::DecodedDouble decoded_{0, 0, 0};
+  // The field while the sum is not a normal double: no value of the format
+  // lies within 64 places of it, so both short ways decline.
+  static constexpr int NotNormal = -(1 << 20);
+  static constexpr soft::fast::DecodedDouble NotDecoded{0, NotNormal, 0};
+
+  soft::fast::DecodedDouble decoded_ = NotDecoded;
   uint64_t raw_ = 0;  // the sum's bits while it is not a normal double: +0 at first
-  bool normal_ = false;
 };
 
 inline void ClearFaultRecord() {

@@ -17,8 +17,6 @@ struct NormalSystem {
   double Normal[MaxTerms + 1][MaxTerms + 1];
 };
 
-constexpr int MaxPower = 2 * (MaxTerms - 1);
-
 // x^0 .. x^highest as the power operation forms each: 1 for x^0, +0 for a
 // zero base, otherwise the products of right-to-left square-and-multiply.
 // Those keep the result of the bits below the highest, 2^t, and multiply it
@@ -29,24 +27,37 @@ constexpr int MaxPower = 2 * (MaxTerms - 1);
 // operations that record faults.
 void PowersOf(Real base, int highest, Real (&power)[MaxPower + 1]) {
   power[0] = Real::One();
+  if (base.IsNormal()) {
+    // The same products in a straight line, all ten whatever the degree:
+    // products in range cannot fault, and the unused ones cost less than a
+    // loop's bookkeeping. 1 * x^(2^t) is x^(2^t) exactly: a widened double
+    // and its squares up to x^8 are normal numbers of the format.
+    static_assert(MaxPower == 10, "the line below forms x^1 .. x^10");
+    const auto product = Real::ProductInRange;
+    power[1] = base;
+    power[2] = product(base, base);
+    power[3] = product(power[1], power[2]);
+    power[4] = product(power[2], power[2]);
+    power[5] = product(power[1], power[4]);
+    power[6] = product(power[2], power[4]);
+    power[7] = product(power[3], power[4]);
+    power[8] = product(power[4], power[4]);
+    power[9] = product(power[1], power[8]);
+    power[10] = product(power[2], power[8]);
+    return;
+  }
   if (base.IsZero()) {
     for (int n = 1; n <= highest; ++n) power[n] = Real();
     return;
   }
-  const bool inRange = base.IsNormal();
-  const auto product = [inRange](Real a, Real b) {
-    return inRange ? Real::ProductInRange(a, b) : a * b;
-  };
   Real square = base;
   int bit = 1;
   for (int n = 1; n <= highest; ++n) {
     if (n == 2 * bit) {
-      square = product(square, square);
+      square = square * square;
       bit *= 2;
     }
-    // 1 * x^(2^t) is x^(2^t) exactly: a widened double and its squares up to
-    // x^8 are normal numbers of the format, far from its range's ends.
-    power[n] = n == bit ? square : product(power[n - bit], square);
+    power[n] = n == bit ? square : power[n - bit] * square;
   }
 }
 
@@ -118,6 +129,12 @@ void Substitute(NormalSystem& s, int terms) {
 }
 
 }  // namespace
+
+void UncheckedPowers(double x, int highest, ExtendedBits (&power)[MaxPower + 1]) {
+  Real powers[MaxPower + 1];
+  PowersOf(Wide(x), highest, powers);
+  for (int n = 0; n <= highest; ++n) power[n] = powers[n].Bits();
+}
 
 bool SolveUnchecked(FitWorkspace& w) {
   const int terms = w.Degree + 1;

@@ -3,6 +3,7 @@
 // copy of the normal system.
 #pragma once
 
+#include "extended/extended_bits.h"
 #include "solver/fit_workspace.h"
 
 // Solves as SolveChecked does and, when no fault was met, stores the same
@@ -10,3 +11,8 @@
 // returns false and leaves the workspace as it was, so that the checked run
 // can start from the same inputs.
 bool SolveUnchecked(FitWorkspace& w);
+
+// The powers x^0 .. x^highest of one abscissa as the fast run forms them, so
+// that they can be held against the checked run's, power for power.
+inline constexpr int MaxPower = 2 * (MaxTerms - 1);
+void UncheckedPowers(double x, int highest, ExtendedBits (&power)[MaxPower + 1]);

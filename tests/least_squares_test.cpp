@@ -223,6 +223,33 @@ TEST(Solve, FastRunLeavesTheWorkspaceAsItWasWhenItMeetsAFault) {
   }
 }
 
+// The fast run forms each power of a point once, in a line of products of
+// its own; each must be the checked run's power bit for bit, or the sums of
+// the two runs part (the solve as a whole rarely shows a power one unit off
+// in its last place, which the double sums round away). Bases of every
+// kind: zeros, subnormal, tiny and huge ones whose powers leave the double
+// range, and ordinary ones, whose powers round.
+TEST(UncheckedPowers, EachIsTheCheckedPowerBitForBit) {
+  std::mt19937_64 rng(0x90E5);
+  long rounded = 0;  // powers with bits below a double's last place
+  for (int n = 0; n < 20000; ++n) {
+    const int scale = std::array<int, 4>{2, 30, 300, 1020}[rng() % 4];
+    const double m = static_cast<double>(static_cast<int64_t>(rng() >> 11) - (int64_t{1} << 52));
+    const double x = n < 4 ? std::array<double, 4>{0.0, -0.0, 0x1p-1074, -0x1.8p-1060}[n]
+                           : std::ldexp(m, static_cast<int>(rng() % (2 * scale + 1)) - scale - 52);
+    const int highest = static_cast<int>(rng() % (MaxPower + 1));
+    ExtendedBits power[MaxPower + 1];
+    UncheckedPowers(x, highest, power);
+    for (int k = 0; k <= highest; ++k) {
+      const ExtendedBits checked = RaisePower(x, k).Bits();
+      ASSERT_EQ(power[k].SignExponent, checked.SignExponent) << x << "^" << k;
+      ASSERT_EQ(power[k].Significand, checked.Significand) << x << "^" << k;
+      rounded += k >= 2 && (checked.Significand & 0x7FF) != 0;
+    }
+  }
+  EXPECT_GT(rounded, 10000);
+}
+
 TEST(IntegerPower, SquareAndMultiplyRoundsEveryProduct) {
   // 1.113 is a base for which the order of the products shows: repeated
   // multiplication gives other roundings for x^4 and x^5.
