@@ -250,8 +250,9 @@ inline constexpr int Bias = ExtendedExponentBias;
 [[gnu::always_inline]] inline bool MultiplySubtractToDouble(uint64_t a, uint64_t b, uint64_t c,
                                                             uint64_t& out) {
   ExtendedBits wa, wb, wc;
-  const bool normalA = WidenNormal(a, wa);
-  if (WidenNormal(b, wb) & WidenNormal(c, wc)) {
+  const bool normalA = WidenNormal(a, wa), normalB = WidenNormal(b, wb);
+  const bool normalC = WidenNormal(c, wc);
+  if (normalB && normalC) {
     const ExtendedBits product = MultiplyInRange(wb, wc);
     Faults none;  // neither rounding can leave the range: see above
     ExtendedBits difference;
