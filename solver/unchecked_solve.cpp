@@ -24,8 +24,9 @@ struct NormalSystem {
 // (x^(2^t) itself is 1 * x^(2^t)); each square is the previous one squared.
 // For a finite non-zero base every product stays far inside the format's
 // range, which the products in range use; any other base takes the
-// operations that record faults.
-void PowersOf(Real base, int highest, Real (&power)[MaxPower + 1]) {
+// operations that record faults. Inline in the assembly, where a call would
+// cost each point some 40 instructions.
+[[gnu::always_inline]] inline void PowersOf(Real base, int highest, Real (&power)[MaxPower + 1]) {
   power[0] = Real::One();
   if (base.IsNormal()) {
     // The same products in a straight line, all ten whatever the degree:
