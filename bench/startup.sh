@@ -20,7 +20,7 @@ shift $(($# < 2 ? $# : 2))
 
 command -v /usr/bin/time >/dev/null || { echo "needs GNU time (Debian package time)" >&2; exit 2; }
 
-# 1. Build mnk as it ships (Release, static PIE) and the timer.
+# 1. Build mnk as it ships (Release, static at a fixed address) and the timer.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$@" >/dev/null
 cmake --build "$build" --target mnk -j2 >/dev/null
 cc -O2 -o "$build/spawn_timer" "$root/bench/spawn_timer.c"

@@ -5,7 +5,8 @@
 // full operations of soft_extended.h and return true; for every other case
 // (subnormals, infinities, NaNs, unsupported encodings, results below the
 // normal range, far apart addends) they return false and leave the result to
-// the full operation. A zero next to a normal operand is left to the caller.
+// the full operation. A zero next to a normal operand is left to the caller,
+// but for the elimination's steps from doubles, which take it here.
 // Always inlined, here and in the unchecked arithmetic, so that a result stays
 // in registers rather than going through memory field by field.
 #pragma once
@@ -245,8 +246,8 @@ inline constexpr int Bias = ExtendedExponentBias;
 // 2^(+-2046), far inside the format's range, so it rounds as MultiplyInRange;
 // a zero product or a zero a leaves the other term exact. False, nothing
 // recorded, for any other double, or a difference that does not take the
-// short way (exponents 64 or more apart, a result that is neither zero nor a
-// normal double).
+// short way (exponents 64 or more apart, a result that is not zero and that
+// ToDoubleNormal does not round).
 [[gnu::always_inline]] inline bool MultiplySubtractToDouble(uint64_t a, uint64_t b, uint64_t c,
                                                             uint64_t& out) {
   ExtendedBits wa, wb, wc;
@@ -285,7 +286,8 @@ inline constexpr int Bias = ExtendedExponentBias;
 // a / b for two normal doubles, rounded to the format, then to a double (the
 // quotient lies within 2^(+-2046): always a normal number of the format), and
 // for a zero a and a normal b the zero of the quotient's sign. False, nothing
-// recorded, for any other double or a result that is not a normal double.
+// recorded, for any other double or a result that ToDoubleNormal does not
+// round.
 [[gnu::always_inline]] inline bool DivideToDouble(uint64_t a, uint64_t b, uint64_t& out) {
   ExtendedBits wa, wb;
   const bool normalA = WidenNormal(a, wa);

@@ -70,7 +70,7 @@ class UncheckedReal {
 
   // (Widen(a) - Widen(b) * Widen(c)).RoundToDouble() and
   // (Widen(a) / Widen(b)).RoundToDouble(), each rounding in its place, in one
-  // step for normal doubles; the rest, zeros included, by the operations.
+  // step for normal doubles and zeros; the rest by the operations.
   [[gnu::always_inline]] static double MultiplySubtractToDouble(double a, double b, double c) {
     uint64_t out;
     if (soft::fast::MultiplySubtractToDouble(Bits(a), Bits(b), Bits(c), out)) return Double(out);

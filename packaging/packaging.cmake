@@ -100,9 +100,8 @@ install(FILES README.md packaging/copyright ${CMAKE_BINARY_DIR}/packaging/change
 install(DIRECTORY examples/ DESTINATION share/doc/mnk/examples COMPONENT mnk EXCLUDE_FROM_ALL)
 install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
   DESTINATION share/doc/mnk-dbg COMPONENT dbg EXCLUDE_FROM_ALL)
-# mnk is a static position-independent executable: no interpreter, no
-# DT_NEEDED, which the package checker takes for a shared library without
-# its prerequisites. The override says why.
+# mnk is linked statically on purpose, which the package checker reports as
+# an error of its own. The override says why.
 install(FILES packaging/mnk.lintian-overrides DESTINATION share/lintian/overrides RENAME mnk
   COMPONENT mnk EXCLUDE_FROM_ALL)
 

@@ -237,7 +237,7 @@ TEST(UncheckedPowers, EachIsTheCheckedPowerBitForBit) {
     const double m = static_cast<double>(static_cast<int64_t>(rng() >> 11) - (int64_t{1} << 52));
     const double x = n < 4 ? std::array<double, 4>{0.0, -0.0, 0x1p-1074, -0x1.8p-1060}[n]
                            : std::ldexp(m, static_cast<int>(rng() % (2 * scale + 1)) - scale - 52);
-    const int highest = static_cast<int>(rng() % (MaxPower + 1));
+    const int highest = n < 4 ? MaxPower : static_cast<int>(rng() % (MaxPower + 1));
     ExtendedBits power[MaxPower + 1];
     UncheckedPowers(x, highest, power);
     for (int k = 0; k <= highest; ++k) {
