@@ -52,9 +52,10 @@ inline constexpr int Bias = ExtendedExponentBias;
 [[gnu::always_inline]] inline bool RoundNormal(bool negative, int field, uint64_t keep,
                                                uint64_t rest, Faults& f, ExtendedBits& r) {
   if (field < 1) return false;
-  // Above half, or exactly half with an odd keep: up, computed without a branch.
-  keep += static_cast<uint64_t>(rest > IntegerBit) |
-          (static_cast<uint64_t>(rest == IntegerBit) & keep & 1);
+  // Above half, or exactly half with an odd keep: up. rest + 2^63 - 1 +
+  // (keep & 1) carries out of 64 bits in just those cases.
+  uint64_t ignored;
+  keep += __builtin_add_overflow(rest, (IntegerBit - 1) + (keep & 1), &ignored) ? 1 : 0;
   if (keep == 0) {  // all ones plus one: 2^63 at the next exponent
     keep = IntegerBit;
     ++field;
@@ -141,14 +142,15 @@ inline constexpr int Bias = ExtendedExponentBias;
   const Wide product = static_cast<Wide>(ra.Significand) * rb.Significand;
   const uint64_t high = static_cast<uint64_t>(product >> 64), low = static_cast<uint64_t>(product);
   // As MultiplyNormal: the top bit is bit 127 or 126, the latter moved up by one.
-  const unsigned lead = static_cast<unsigned>(high >> 63) ^ 1;
-  uint64_t keep = (high << lead) | ((low >> 63) & lead);
-  const uint64_t rest = low << lead;
-  field -= static_cast<int>(lead);
-  keep += static_cast<uint64_t>(rest > IntegerBit) |
-          (static_cast<uint64_t>(rest == IntegerBit) & keep & 1);
-  if (keep == 0) {  // all ones plus one: 2^63 at the next exponent
-    keep = IntegerBit;
+  const bool top = (high >> 63) != 0;
+  uint64_t keep = top ? high : (high << 1) | (low >> 63);
+  const uint64_t rest = top ? low : low << 1;
+  field -= top ? 0 : 1;
+  // Nearest, ties to even: rest + 2^63 - 1 + (keep & 1) carries out of 64
+  // bits exactly when rest is above half, or half with an odd keep.
+  uint64_t ignored;
+  if (__builtin_add_overflow(rest, (IntegerBit - 1) + (keep & 1), &ignored) && ++keep == 0) {
+    keep = IntegerBit;  // all ones plus one: 2^63 at the next exponent
     ++field;
   }
   return {static_cast<uint16_t>(sign | field), keep};
@@ -240,14 +242,33 @@ inline constexpr int Bias = ExtendedExponentBias;
   return (d << 1) == 0;
 }
 
+// a - p for a normal double a (wa widened) and a normal p whose exponent
+// fields lie 66 or more apart, as the elimination meets them where a cleared
+// element's residue times a factor is far below the other term: the smaller
+// term is then below 2^(f - 16383 - 65) for the larger one's field f, under
+// half the larger one's gap to either neighbour (2^(f - 16383 - 64) on the
+// side of a significand 2^63), so the difference rounds to the larger term,
+// and then a, a double, stays a, while -p rounds once to a double. False for
+// fields 64 or 65 apart, or a -p that ToDoubleNormal does not round.
+[[gnu::always_inline]] inline bool FarApart(ExtendedBits wa, ExtendedBits p, uint64_t a,
+                                            uint64_t& out) {
+  const int fa = wa.SignExponent & ExponentMax, fp = p.SignExponent & ExponentMax;
+  if (fa - fp >= 66) {
+    out = a;
+    return true;
+  }
+  if (fp - fa < 66) return false;
+  return ToDoubleNormal({static_cast<uint16_t>(p.SignExponent ^ SignBit), p.Significand}, out);
+}
+
 // The elimination's step a - b * c for doubles, the product and the
 // difference each rounded to the format, then the result to a double, for
 // normal doubles and zeros: the product of two normal doubles lies within
 // 2^(+-2046), far inside the format's range, so it rounds as MultiplyInRange;
-// a zero product or a zero a leaves the other term exact. False, nothing
-// recorded, for any other double, or a difference that does not take the
-// short way (exponents 64 or more apart, a result that is not zero and that
-// ToDoubleNormal does not round).
+// a zero product or a zero a leaves the other term exact, and so does a term
+// far below the other (FarApart). False, nothing recorded, for any other
+// double, or a difference that does not take the short way (exponents 64 or
+// 65 apart, a result that is not zero and that ToDoubleNormal does not round).
 [[gnu::always_inline]] inline bool MultiplySubtractToDouble(uint64_t a, uint64_t b, uint64_t c,
                                                             uint64_t& out) {
   ExtendedBits wa, wb, wc;
@@ -258,7 +279,7 @@ inline constexpr int Bias = ExtendedExponentBias;
     Faults none;  // neither rounding can leave the range: see above
     ExtendedBits difference;
     if (normalA) {
-      if (!AddNormal(wa, product, true, none, difference)) return false;
+      if (!AddNormal(wa, product, true, none, difference)) return FarApart(wa, product, a, out);
       if (difference.Significand == 0) {  // x - x is +0 when rounding to nearest
         out = 0;
         return true;
@@ -355,16 +376,18 @@ struct DecodedDouble {
     keep = (keep << lead) | (((0 - low) >> 63) & lead);
     field -= static_cast<int>(lead);
   }
-  // 2. One rounding to a double: up above half, down below it.
-  const unsigned below = static_cast<unsigned>(keep & 0x7FF);
-  if (below - 0x3FF < 2) return false;
-  uint64_t top = (keep >> 11) + (below > 0x400 ? 1 : 0);
-  // 3. 2^53 is 2^52 one place up; a normal double's rebiased field is
-  // 15361 .. 15360 + 0x7FE.
-  const unsigned carry = static_cast<unsigned>(top >> 53);
-  field += static_cast<int>(carry);
+  // 2. One rounding to a double, of the 11 bits below its last place: with
+  // those neither 0x3FF nor 0x400, adding 0x400 carries into that place just
+  // when they are above half. A carry out of 64 bits is 2^64, 2^63 one up.
+  if (((keep + 1) & 0x7FE) == 0x400) return false;  // 0x3FF or 0x400
+  uint64_t rounded;
+  if (__builtin_add_overflow(keep, 0x400, &rounded)) {
+    rounded = IntegerBit;
+    ++field;
+  }
+  // 3. A normal double's rebiased field is 15361 .. 15360 + 0x7FE.
   if (static_cast<unsigned>(field - 15361) >= 0x7FE) return false;
-  s.Significand = (top >> carry) << 11;
+  s.Significand = rounded & ~uint64_t{0x7FF};
   s.Field = field;
   return true;
 }

@@ -154,10 +154,7 @@ class UncheckedReal {
 class UncheckedDoubleSum {
  public:
   void Add(UncheckedReal x) {
-    if (soft::fast::AccumulateBelow(decoded_, x.Bits()) ||
-        soft::fast::AccumulateNormal(decoded_, x.Bits()))
-      return;
-    AddFully(x);
+    if (!soft::fast::AccumulateBelow(decoded_, x.Bits())) AddOtherwise(x);
   }
   double Value() const {
     return __builtin_bit_cast(double,
@@ -165,9 +162,15 @@ class UncheckedDoubleSum {
   }
 
  private:
-  [[gnu::noinline]] void AddFully(UncheckedReal x) {
-    const double sum = UncheckedReal::AddToDouble(x, Value());
-    raw_ = __builtin_bit_cast(uint64_t, sum);
+  // The other additions out of line, so that the loops keep only the common step.
+  [[gnu::noinline]] void AddOtherwise(UncheckedReal x) {
+    if (!soft::fast::AccumulateNormal(decoded_, x.Bits())) AddFully(x);
+  }
+  void AddFully(UncheckedReal x) {
+    // A zero sum, as every sum starts, and a normal x: x exactly, then to a double.
+    const bool zero = decoded_.Field == NotNormal && (raw_ << 1) == 0;
+    if (!(zero && x.IsNormal() && soft::fast::ToDoubleNormal(x.Bits(), raw_)))
+      raw_ = __builtin_bit_cast(uint64_t, UncheckedReal::AddToDouble(x, Value()));
     const unsigned field = (raw_ >> 52) & 0x7FF;
     decoded_ = field - 1 < 0x7FE ? soft::fast::Decode(raw_) : NotDecoded;
   }

@@ -68,9 +68,9 @@ struct NormalSystem {
 void Assemble(const FitWorkspace& w, int terms, NormalSystem& s) {
   const int highest = 2 * (terms - 1);
   UncheckedDoubleSum sum[MaxPower + 1], rhs[MaxTerms + 1];
+  Real power[MaxPower + 1];  // each point's, all of 0 .. highest written anew
   for (int p = 1; p <= w.PointCount; ++p) {
     const Real x = Wide(w.PointX[p]), y = Wide(w.PointY[p]);
-    Real power[MaxPower + 1];
     PowersOf(x, highest, power);
     // x^0 * y is 1 * y: y exactly, zeros with their sign included. The
     // products with y stay in range when both factors are finite and non-zero.

@@ -1332,7 +1332,7 @@ TEST(SoftExtendedSweep, EliminationStepsShortWay) {
   ASSERT_TRUE(FpuIsInReferenceMode());
   Source s(0x5EED000C);
   Findings findings;
-  long steps = 0, quotients = 0, cancelled = 0;
+  long steps = 0, quotients = 0, cancelled = 0, farApart = 0;
   const auto normal = [&s](int lo, int hi) {
     return (s.Bits() & (uint64_t{1} << 63)) |
            (static_cast<uint64_t>(std::clamp(1023 + s.Between(lo, hi), 1, 0x7FE)) << 52) |
@@ -1361,9 +1361,19 @@ TEST(SoftExtendedSweep, EliminationStepsShortWay) {
     const int reach = s.Chance(80) ? 500 : 1023;
     const uint64_t b = operand(-reach, reach), c = operand(-reach, reach);
     uint64_t a = operand(-1022, 1023);
+    const uint64_t product = HardwareMultiplySubtract(0, b, c) ^ (uint64_t{1} << 63);  // b * c
     if (s.Chance(60)) {
-      const uint64_t near = HardwareMultiplySubtract(0, b, c) ^ (uint64_t{1} << 63);  // b * c
-      if (isNormalOrZero(near)) a = near + static_cast<uint64_t>(s.Between(-3, 3));
+      if (isNormalOrZero(product)) a = product + static_cast<uint64_t>(s.Between(-3, 3));
+    } else if (s.Chance(4) && isNormalOrZero(product) && (product << 1) != 0) {
+      // a 62 to 69 binary places above or below b * c, a power of two half the
+      // time: where the difference stops or starts rounding to the larger term.
+      const int offset = (s.Chance(2) ? 1 : -1) * s.Between(62, 69);
+      const int field = static_cast<int>((product >> 52) & 0x7FF) + offset;
+      if (field >= 1 && field <= 0x7FE) {
+        const uint64_t fraction = s.Chance(2) ? 0 : Significand(s) >> 11 & 0x000FFFFFFFFFFFFF;
+        a = (s.Bits() & (uint64_t{1} << 63)) | static_cast<uint64_t>(field) << 52 | fraction;
+        ++farApart;
+      }
     }
     uint64_t w = 0;
     const uint64_t h = HardwareMultiplySubtract(a, b, c);
@@ -1377,12 +1387,13 @@ TEST(SoftExtendedSweep, EliminationStepsShortWay) {
   }
   std::printf(
       "Elimination  %ld cases, %ld steps and %ld quotients by the short way (%ld with leading "
-      "bits cancelled), %ld mismatches\n",
-      Cases(), steps, quotients, cancelled, findings.Count());
+      "bits cancelled, %ld with terms 62 to 69 places apart), %ld mismatches\n",
+      Cases(), steps, quotients, cancelled, farApart, findings.Count());
   EXPECT_EQ(findings.Count(), 0);
   EXPECT_GT(steps, Cases() / 2);
   EXPECT_GT(quotients, Cases() / 2);
   EXPECT_GT(cancelled, Cases() / 20);
+  EXPECT_GT(farApart, Cases() / 100);
 }
 
 TEST(SoftExtendedSweep, FromDouble) {
