@@ -141,16 +141,19 @@ inline constexpr int Bias = ExtendedExponentBias;
   int field = (ra.SignExponent & ExponentMax) + (rb.SignExponent & ExponentMax) - Bias + 1;
   const Wide product = static_cast<Wide>(ra.Significand) * rb.Significand;
   const uint64_t high = static_cast<uint64_t>(product >> 64), low = static_cast<uint64_t>(product);
-  // As MultiplyNormal: the top bit is bit 127 or 126, the latter moved up by one.
-  const bool top = (high >> 63) != 0;
-  uint64_t keep = top ? high : (high << 1) | (low >> 63);
-  const uint64_t rest = top ? low : low << 1;
-  field -= top ? 0 : 1;
+  // As MultiplyNormal: the top bit is bit 127 or 126, the latter moved up by
+  // one. Without a branch, as the rounding below: either way is as likely as
+  // the other, and a mispredicted branch costs more than the few operations.
+  const unsigned lead = static_cast<unsigned>(high >> 63) ^ 1;
+  uint64_t keep = (high << lead) | ((low >> 63) & lead);
+  const uint64_t rest = low << lead;
+  field -= static_cast<int>(lead);
   // Nearest, ties to even: rest + 2^63 - 1 + (keep & 1) carries out of 64
   // bits exactly when rest is above half, or half with an odd keep.
   uint64_t ignored;
-  if (__builtin_add_overflow(rest, (IntegerBit - 1) + (keep & 1), &ignored) && ++keep == 0) {
-    keep = IntegerBit;  // all ones plus one: 2^63 at the next exponent
+  keep += __builtin_add_overflow(rest, (IntegerBit - 1) + (keep & 1), &ignored) ? 1 : 0;
+  if (keep == 0) {  // all ones plus one: 2^63 at the next exponent
+    keep = IntegerBit;
     ++field;
   }
   return {static_cast<uint16_t>(sign | field), keep};
@@ -176,24 +179,26 @@ inline constexpr int Bias = ExtendedExponentBias;
                                                 ExtendedBits& r) {
   const bool negative = ((ra.SignExponent ^ rb.SignExponent) & SignBit) != 0;
   const uint64_t ma = ra.Significand, mb = rb.Significand;
-  int field = (ra.SignExponent & ExponentMax) - (rb.SignExponent & ExponentMax) + Bias;
+  const int field = (ra.SignExponent & ExponentMax) - (rb.SignExponent & ExponentMax) + Bias;
   // 1. ma * 2^64 / mb lies in (2^63, 2^65): its bit 64 is ma >= mb; the rest
   // comes from one division whose quotient fits in 64 bits.
-  const bool top = ma >= mb;
+  const uint64_t top = ma >= mb ? 1 : 0, topMask = 0 - top;
   uint64_t remainder;
-  const uint64_t quotient = DivideWide(top ? ma - mb : ma, 0, mb, remainder);
-  // 2. The leading 64 bits of the quotient, then the half and the sticky bit.
-  if (top) {
-    const uint64_t keep = IntegerBit | (quotient >> 1);
-    const uint64_t rest = ((quotient & 1) << 63) | (remainder != 0 ? 1 : 0);
-    return RoundNormal(negative, field, keep, rest, f, r);
-  }
-  --field;
-  // remainder < mb < 2^64: compare 2 * remainder with mb without overflow.
-  const bool half = remainder >= mb - remainder;
-  const bool exactHalf = remainder == mb - remainder;
-  const uint64_t rest = half ? (exactHalf ? IntegerBit : IntegerBit | 1) : (remainder != 0 ? 1 : 0);
-  return RoundNormal(negative, field, quotient, rest, f, r);
+  const uint64_t quotient = DivideWide(ma - (mb & topMask), 0, mb, remainder);
+  // 2. The leading 64 bits of the quotient, then the half and the sticky bit,
+  // both ways computed and the one bit 64 asks for taken by a mask: it is as
+  // often set as not, and a mispredicted branch costs more than the other way.
+  // With bit 64 set, the quotient's own last bit is the half.
+  const uint64_t keepTop = IntegerBit | (quotient >> 1);
+  const uint64_t restTop = ((quotient & 1) << 63) | (remainder != 0 ? 1 : 0);
+  // Without it, the half is 2 * remainder >= mb, compared without overflow
+  // (remainder < mb < 2^64), and exactly half leaves nothing sticky.
+  const bool half = remainder >= mb - remainder, exactHalf = remainder == mb - remainder;
+  const uint64_t restBelow =
+      (static_cast<uint64_t>(half) << 63) | (remainder != 0 && !exactHalf ? 1 : 0);
+  return RoundNormal(negative, field - static_cast<int>(top ^ 1),
+                     (keepTop & topMask) | (quotient & ~topMask),
+                     (restTop & topMask) | (restBelow & ~topMask), f, r);
 }
 
 // The nearest double of a normal value whose double is normal too, ties to
