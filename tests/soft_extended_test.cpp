@@ -1332,7 +1332,7 @@ TEST(SoftExtendedSweep, EliminationStepsShortWay) {
   ASSERT_TRUE(FpuIsInReferenceMode());
   Source s(0x5EED000C);
   Findings findings;
-  long steps = 0, quotients = 0, cancelled = 0, farApart = 0;
+  long steps = 0, quotients = 0, cancelled = 0, farApart = 0, farTaken = 0;
   const auto normal = [&s](int lo, int hi) {
     return (s.Bits() & (uint64_t{1} << 63)) |
            (static_cast<uint64_t>(std::clamp(1023 + s.Between(lo, hi), 1, 0x7FE)) << 52) |
@@ -1379,6 +1379,12 @@ TEST(SoftExtendedSweep, EliminationStepsShortWay) {
     const uint64_t h = HardwareMultiplySubtract(a, b, c);
     const bool taken = soft::fast::MultiplySubtractToDouble(a, b, c, w);
     steps += taken;
+    // Taken with the terms' exponents 68 or more apart: only the far-apart
+    // short way takes those (the product's field is within one of its double's).
+    const int apart =
+        static_cast<int>((a >> 52) & 0x7FF) - static_cast<int>((product >> 52) & 0x7FF);
+    farTaken += taken && isNormalOrZero(a) && (a << 1) != 0 && isNormalOrZero(product) &&
+                (product << 1) != 0 && (apart >= 68 || apart <= -68);
     cancelled += taken && (w & ~(uint64_t{1} << 63)) >> 52 < (a & ~(uint64_t{1} << 63)) >> 52;
     check("MultiplySubtractToDouble", taken, w, h, {a, b, c});
     const bool divided = soft::fast::DivideToDouble(a, c, w);
@@ -1387,13 +1393,15 @@ TEST(SoftExtendedSweep, EliminationStepsShortWay) {
   }
   std::printf(
       "Elimination  %ld cases, %ld steps and %ld quotients by the short way (%ld with leading "
-      "bits cancelled, %ld with terms 62 to 69 places apart), %ld mismatches\n",
-      Cases(), steps, quotients, cancelled, farApart, findings.Count());
+      "bits cancelled, %ld with terms 62 to 69 places apart, %ld taken 68 or more apart), %ld "
+      "mismatches\n",
+      Cases(), steps, quotients, cancelled, farApart, farTaken, findings.Count());
   EXPECT_EQ(findings.Count(), 0);
   EXPECT_GT(steps, Cases() / 2);
   EXPECT_GT(quotients, Cases() / 2);
   EXPECT_GT(cancelled, Cases() / 20);
   EXPECT_GT(farApart, Cases() / 100);
+  EXPECT_GT(farTaken, Cases() / 100);
 }
 
 TEST(SoftExtendedSweep, FromDouble) {
