@@ -6,7 +6,6 @@
 #include "extended/extended_real.h"
 #include "extended/platform.h"
 #include "extended/soft_extended.h"
-#include "extended/soft_fast_paths.h"
 
 namespace {
 
@@ -53,10 +52,8 @@ ExtendedReal ExtendedReal::FromInteger(int64_t i) {
 }
 
 [[gnu::noinline]] double RoundToDouble(ExtendedReal a) {
-  uint64_t d;
-  if (soft::fast::ToDoubleNormal(a.Bits(), d)) return std::bit_cast<double>(d);  // no fault
   soft::Faults f;
-  d = soft::ToDouble(a.Bits(), f);
+  const uint64_t d = soft::ToDouble(a.Bits(), f);
   if (f.Overflow) RaiseFailureAt(FailureKind::Overflow, 0, MNK_RETURN_ADDRESS());
   return std::bit_cast<double>(d);
 }

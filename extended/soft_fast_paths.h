@@ -192,10 +192,10 @@ inline constexpr int Bias = ExtendedExponentBias;
   const uint64_t keepTop = IntegerBit | (quotient >> 1);
   const uint64_t restTop = ((quotient & 1) << 63) | (remainder != 0 ? 1 : 0);
   // Without it, the half is 2 * remainder >= mb, compared without overflow
-  // (remainder < mb < 2^64), and exactly half leaves nothing sticky.
-  const bool half = remainder >= mb - remainder, exactHalf = remainder == mb - remainder;
-  const uint64_t restBelow =
-      (static_cast<uint64_t>(half) << 63) | (remainder != 0 && !exactHalf ? 1 : 0);
+  // (remainder < mb < 2^64); a non-zero remainder is sticky too, as no
+  // quotient of two 64-bit significands lies exactly half way.
+  const bool half = remainder >= mb - remainder;
+  const uint64_t restBelow = (static_cast<uint64_t>(half) << 63) | (remainder != 0 ? 1 : 0);
   return RoundNormal(negative, field - static_cast<int>(top ^ 1),
                      (keepTop & topMask) | (quotient & ~topMask),
                      (restTop & topMask) | (restBelow & ~topMask), f, r);
