@@ -54,7 +54,12 @@ class Console {
   // The next byte without consuming it, or EndOfInput. A 0x1A byte is end of
   // input and is never consumed, so it stays end of input.
   int Peek();
-  void Consume() { ++inPos_; }
+  void Consume(size_t count = 1) { inPos_ += count; }
+  // The bytes of the current block not yet consumed (at least one after a
+  // SkipBlanks that found a byte), so that a reader can judge a token where
+  // it lies and Consume it, or leave it to ReadToken.
+  const uint8_t* BytesAtHand() const { return inBlock_ + inPos_; }
+  size_t CountAtHand() const { return inLength_ - inPos_; }
   // Skips every byte of 32 or less (line ends included). True when a byte
   // above 32 follows; false at end of input, which it has met once: a number
   // read then returns at once, so that one Ctrl-D at a terminal answers it.

@@ -146,38 +146,72 @@ ExtendedReal RealValue(const RealParts& parts) {
 }
 
 // The common token, an optional sign and 1 to 18 digits with at most one
-// point among them, in one pass: its value is the digits' whole number,
-// divided by 10^k for the k digits after the point, the very steps the
-// general way takes for it (scaling by 10^-k for k below 32 is one division
-// by the table entry). A finite value divided by a power of ten cannot
-// fault, so the steps run unchecked. False, nothing computed, for any other
-// token, which the general way judges.
-bool ParseShortDecimal(const uint8_t* bytes, size_t length, ExtendedReal& value) {
-  constexpr size_t MaxDigits = 18;
-  // 1. A sign, 18 digits and a point at the most: at most 20 digits are summed
-  // below, and an unsigned sum of more than 19 wraps, which the count rejects.
-  if (length > MaxDigits + 2) return false;
-  const uint8_t* const end = bytes + length;
+// point among them: its value is the digits' whole number, divided by 10^k
+// for the k digits after the point, the very steps the general way takes for
+// it (scaling by 10^-k for k below 32 is one division by the table entry).
+// A finite value divided by a power of ten cannot fault, so the steps run
+// unchecked.
+struct ShortDecimal {
+  const uint8_t* End;  // the first byte that is neither a digit nor the point
+  uint64_t Whole;      // the digits as one number (wrapped beyond 19, which Digits rejects)
+  size_t Digits, Fraction;
+};
+
+constexpr size_t ShortDigits = 18;
+constexpr size_t ShortLength = ShortDigits + 2;  // a sign, the digits and a point
+
+// Scans the sign, the digits and the point from `bytes`, never at or past
+// `limit`. False for no digits or more than 18: the general way judges those.
+bool ScanShortDecimal(const uint8_t* bytes, const uint8_t* limit, ShortDecimal& d) {
   const uint8_t* p = bytes + (IsSign(bytes[0]) ? 1 : 0);
   const uint8_t* const first = p;
   uint64_t whole = 0;
-  while (p != end && static_cast<unsigned>(*p - '0') < 10) whole = whole * 10 + (*p++ - '0');
+  while (p != limit && static_cast<unsigned>(*p - '0') < 10) whole = whole * 10 + (*p++ - '0');
   size_t digits = static_cast<size_t>(p - first), fraction = 0;
-  // 2. The digits after the point.
-  if (p != end && *p == '.') {
+  if (p != limit && *p == '.') {
     const uint8_t* const point = ++p;
-    while (p != end && static_cast<unsigned>(*p - '0') < 10) whole = whole * 10 + (*p++ - '0');
+    while (p != limit && static_cast<unsigned>(*p - '0') < 10) whole = whole * 10 + (*p++ - '0');
     fraction = static_cast<size_t>(p - point);
     digits += fraction;
   }
-  if (p != end || digits == 0 || digits > MaxDigits) return false;
-  // 3. The value, then its sign: -0 is negative zero.
-  UncheckedReal v = UncheckedReal::FromInteger(static_cast<int64_t>(whole));
-  if (fraction != 0) {
-    v = v / UncheckedReal::FromBits(SmallPowerOfTen(static_cast<int>(fraction)).Bits());
+  d = {p, whole, digits, fraction};
+  return digits != 0 && digits <= ShortDigits;
+}
+
+// The value, then its sign: -0 is negative zero.
+ExtendedReal ShortDecimalValue(bool negative, const ShortDecimal& d) {
+  UncheckedReal v = UncheckedReal::FromInteger(static_cast<int64_t>(d.Whole));
+  if (d.Fraction != 0) {
+    v = v / UncheckedReal::FromBits(SmallPowerOfTen(static_cast<int>(d.Fraction)).Bits());
   }
   const ExtendedReal magnitude = ExtendedReal::FromBits(v.Bits());
-  value = bytes[0] == '-' ? -magnitude : magnitude;
+  return negative ? -magnitude : magnitude;
+}
+
+// A whole token of that form. False, nothing computed, for any other token.
+bool ParseShortDecimal(const uint8_t* bytes, size_t length, ExtendedReal& value) {
+  // At most 20 bytes, so that at most 20 digits are summed: a wrapped sum of
+  // 19 or 20 is rejected by the count.
+  if (length > ShortLength) return false;
+  ShortDecimal d;
+  if (!ScanShortDecimal(bytes, bytes + length, d) || d.End != bytes + length) return false;
+  value = ShortDecimalValue(bytes[0] == '-', d);
+  return true;
+}
+
+// The same token judged in place, in the console's block after its blanks:
+// it must end within the bytes at hand, at a byte of 32 or less (0x1A, end of
+// input, among them), which is where taking the token would stop too. Then
+// it is consumed; otherwise nothing is, and the caller takes the token.
+bool ReadShortDecimal(Console& console, ExtendedReal& value) {
+  const uint8_t* const bytes = console.BytesAtHand();
+  const size_t atHand = console.CountAtHand();
+  // One byte past the longest token: its end, if it ends within reach.
+  const uint8_t* const limit = bytes + (atHand < ShortLength + 1 ? atHand : ShortLength + 1);
+  ShortDecimal d;
+  if (!ScanShortDecimal(bytes, limit, d) || d.End == limit || *d.End > 32) return false;
+  value = ShortDecimalValue(bytes[0] == '-', d);
+  console.Consume(static_cast<size_t>(d.End - bytes));
   return true;
 }
 
@@ -213,9 +247,10 @@ int32_t ReadWholeNumber(Console& console) {
 
 ExtendedReal ReadRealNumber(Console& console) {
   if (!console.SkipBlanks()) return ExtendedReal();  // end of input, met once
+  ExtendedReal value;
+  if (ReadShortDecimal(console, value)) return value;
   Token token;
   console.ReadToken(token, RealTokenLimit);
-  ExtendedReal value;
   if (!ParseRealNumber(token.Bytes, token.Length, value)) {
     console.IoStatus = InvalidNumericInput;
     console.NoteMalformed(token);

@@ -374,6 +374,55 @@ TEST_F(ConsoleTokens, TokensAreTheSameReadWordByWord) {
   }
 }
 
+// Short decimals are judged where they lie in the block when they end there;
+// any other token is taken and judged whole. Tokens of that form and near
+// it (19 digits, an exponent, a second point, a byte above 127 or 0x1A right
+// after the digits), at every offset of blocks of every size, each read with
+// ReadRealNumber: its bits, its code and where the console stands after it
+// are those of ParseRealNumber on the token that a reader byte by byte takes.
+TEST_F(ConsoleTokens, RealsReadInPlaceEqualTheTokenJudgedWhole) {
+  uint64_t state = 0x2545F4914F6CDD1D;
+  const auto next = [&state](uint64_t bound) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return state % bound;
+  };
+  const char* const tails[] = {"", "", "", "", "e0", ".5", "x", "\x80", "-", "E-3", "!"};
+  const char enders[] = {' ', '\t', '\r', '\n', '\0', '\x01', ' ', '\x1a'};
+  for (int round = 0; round < 2000; ++round) {
+    std::string input;
+    std::vector<std::pair<std::string, size_t>> tokens;  // each token and where it ends
+    while (input.size() < 200 && input.find('\x1a') == std::string::npos) {
+      std::string token;
+      if (next(3) == 0) token += "+-"[next(2)];
+      const uint64_t digits = next(4) == 0 ? next(22) : 1 + next(10);
+      const uint64_t point = next(digits + 2);
+      for (uint64_t d = 0; d < digits; ++d) {
+        if (d == point) token += '.';
+        token += static_cast<char>('0' + next(10));
+      }
+      if (point == digits && next(2)) token += '.';
+      token += tails[next(sizeof tails / sizeof *tails)];
+      if (token.empty() || token.size() > RealTokenLimit) continue;
+      input += token;
+      tokens.emplace_back(token, input.size());
+      for (size_t k = 1 + next(2); k > 0; --k) input += enders[next(sizeof enders)];
+    }
+    Feed(input, 1 + next(2) * next(Console::BlockSize + 8));
+    for (const auto& [token, end] : tokens) {
+      ExtendedReal expected;
+      const bool matches = ParseRealNumber(Bytes(token), token.size(), expected);
+      const ExtendedReal got = ReadRealNumber(*console_);
+      ASSERT_EQ(console_->IoStatus, matches ? 0 : InvalidNumericInput) << token;
+      console_->IoStatus = 0;
+      ASSERT_EQ(console_->InputOffset(), end) << token;
+      if (matches) {
+        ASSERT_EQ(got.Bits().SignExponent, expected.Bits().SignExponent) << token;
+        ASSERT_EQ(got.Bits().Significand, expected.Bits().Significand) << token;
+      }
+    }
+  }
+}
+
 struct LineCase {
   const char* name;
   const char* input;
