@@ -27,8 +27,10 @@ void ReadAnswers(Console& console, FitWorkspace& w, Prompts prompts) {
   Prompt(console, prompts, "Vvedite pari x i y");
   console.CheckIo();
   for (int p = 1; p <= w.PointCount; ++p) {
-    w.PointX[p] = RoundToDouble(ReadRealNumber(console));
-    w.PointY[p] = RoundToDouble(ReadRealNumber(console));
+    double x, y;
+    ExtendedReal pending;
+    w.PointX[p] = ReadRealDouble(console, x, pending) ? x : RoundToDouble(pending);
+    w.PointY[p] = ReadRealDouble(console, y, pending) ? y : RoundToDouble(pending);
     console.SkipLine();
     console.CheckIo();
   }

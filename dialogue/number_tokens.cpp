@@ -178,13 +178,18 @@ bool ScanShortDecimal(const uint8_t* bytes, const uint8_t* limit, ShortDecimal& 
   return digits != 0 && digits <= ShortDigits;
 }
 
-// The value, then its sign: -0 is negative zero.
-ExtendedReal ShortDecimalValue(bool negative, const ShortDecimal& d) {
+// The digits' whole number divided by 10^k, without the sign.
+[[gnu::always_inline]] inline UncheckedReal ShortDecimalMagnitude(const ShortDecimal& d) {
   UncheckedReal v = UncheckedReal::FromInteger(static_cast<int64_t>(d.Whole));
   if (d.Fraction != 0) {
     v = v / UncheckedReal::FromBits(SmallPowerOfTen(static_cast<int>(d.Fraction)).Bits());
   }
-  const ExtendedReal magnitude = ExtendedReal::FromBits(v.Bits());
+  return v;
+}
+
+// The value, then its sign: -0 is negative zero.
+ExtendedReal ShortDecimalValue(bool negative, const ShortDecimal& d) {
+  const ExtendedReal magnitude = ExtendedReal::FromBits(ShortDecimalMagnitude(d).Bits());
   return negative ? -magnitude : magnitude;
 }
 
@@ -203,16 +208,49 @@ bool ParseShortDecimal(const uint8_t* bytes, size_t length, ExtendedReal& value)
 // it must end within the bytes at hand, at a byte of 32 or less (0x1A, end of
 // input, among them), which is where taking the token would stop too. Then
 // it is consumed; otherwise nothing is, and the caller takes the token.
-bool ReadShortDecimal(Console& console, ExtendedReal& value) {
+[[gnu::always_inline]] inline bool ScanAtHand(Console& console, ShortDecimal& d, bool& negative) {
   const uint8_t* const bytes = console.BytesAtHand();
   const size_t atHand = console.CountAtHand();
   // One byte past the longest token: its end, if it ends within reach.
   const uint8_t* const limit = bytes + (atHand < ShortLength + 1 ? atHand : ShortLength + 1);
-  ShortDecimal d;
   if (!ScanShortDecimal(bytes, limit, d) || d.End == limit || *d.End > 32) return false;
-  value = ShortDecimalValue(bytes[0] == '-', d);
+  negative = bytes[0] == '-';
   console.Consume(static_cast<size_t>(d.End - bytes));
   return true;
+}
+
+bool ReadShortDecimal(Console& console, ExtendedReal& value) {
+  ShortDecimal d;
+  bool negative;
+  if (!ScanAtHand(console, d, negative)) return false;
+  value = ShortDecimalValue(negative, d);
+  return true;
+}
+
+// And as the double it is stored as. Its magnitude is 0 or lies within
+// 10^-18 .. 10^18, far inside the double range, so rounding it to a double
+// can neither overflow nor leave the normal range: no check is needed, and
+// the sign, applied after the rounding, rounds alike either way.
+bool ReadShortDecimal(Console& console, double& value) {
+  ShortDecimal d;
+  bool negative;
+  if (!ScanAtHand(console, d, negative)) return false;
+  const double magnitude = ShortDecimalMagnitude(d).RoundToDouble();
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// The token after the blanks by the general way: taken, then judged.
+ExtendedReal ReadRealToken(Console& console) {
+  Token token;
+  console.ReadToken(token, RealTokenLimit);
+  ExtendedReal value;
+  if (!ParseRealNumber(token.Bytes, token.Length, value)) {
+    console.IoStatus = InvalidNumericInput;
+    console.NoteMalformed(token);
+    return ExtendedReal();
+  }
+  return value;
 }
 
 }  // namespace
@@ -249,12 +287,13 @@ ExtendedReal ReadRealNumber(Console& console) {
   if (!console.SkipBlanks()) return ExtendedReal();  // end of input, met once
   ExtendedReal value;
   if (ReadShortDecimal(console, value)) return value;
-  Token token;
-  console.ReadToken(token, RealTokenLimit);
-  if (!ParseRealNumber(token.Bytes, token.Length, value)) {
-    console.IoStatus = InvalidNumericInput;
-    console.NoteMalformed(token);
-    return ExtendedReal();
-  }
-  return value;
+  return ReadRealToken(console);
+}
+
+bool ReadRealDouble(Console& console, double& value, ExtendedReal& pending) {
+  value = 0.0;
+  if (!console.SkipBlanks()) return true;  // end of input, met once: +0
+  if (ReadShortDecimal(console, value)) return true;
+  pending = ReadRealToken(console);
+  return false;
 }

@@ -26,3 +26,11 @@ bool ParseRealNumber(const uint8_t* bytes, size_t length, ExtendedReal& value);
 // 0 and IoStatus is untouched; a mismatch sets IoStatus to InvalidNumericInput.
 int32_t ReadWholeNumber(Console& console);
 ExtendedReal ReadRealNumber(Console& console);
+
+// The next real number as the double it is stored as, RoundToDouble of what
+// ReadRealNumber reads. True with that double in `value` for end of input and
+// for the common token, a short decimal, which is rounded here without a
+// check, as it cannot fault. Otherwise false, with the value read in
+// `pending` for the caller to round, so that a failure of that rounding is
+// placed at the caller's statement.
+bool ReadRealDouble(Console& console, double& value, ExtendedReal& pending);

@@ -11,6 +11,7 @@
 // no record.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "extended/extended_bits.h"
@@ -42,7 +43,13 @@ class UncheckedReal {
   }
   static UncheckedReal FromBits(ExtendedBits bits) { return UncheckedReal(bits); }
   static UncheckedReal One() { return UncheckedReal({0x3FFF, uint64_t{1} << 63}); }
-  static UncheckedReal FromInteger(int64_t i) { return UncheckedReal(soft::FromInteger(i)); }
+  // A positive integer directly: its leading one moved up to the integer bit.
+  static UncheckedReal FromInteger(int64_t i) {
+    if (i <= 0) return UncheckedReal(soft::FromInteger(i));
+    const int lead = std::countl_zero(static_cast<uint64_t>(i));
+    return UncheckedReal(
+        {static_cast<uint16_t>(soft::fast::Bias + 63 - lead), static_cast<uint64_t>(i) << lead});
+  }
   // The short ways of soft_fast_paths.h inline, the full operations out of line.
   double RoundToDouble() const {
     uint64_t d;

@@ -378,8 +378,9 @@ TEST_F(ConsoleTokens, TokensAreTheSameReadWordByWord) {
 // any other token is taken and judged whole. Tokens of that form and near
 // it (19 digits, an exponent, a second point, a byte above 127 or 0x1A right
 // after the digits), at every offset of blocks of every size, each read with
-// ReadRealNumber: its bits, its code and where the console stands after it
-// are those of ParseRealNumber on the token that a reader byte by byte takes.
+// ReadRealNumber or ReadRealDouble in turn: the bits, the code and where the
+// console stands after it are those of ParseRealNumber on the token that a
+// reader byte by byte takes, and the double is RoundToDouble of its value.
 TEST_F(ConsoleTokens, RealsReadInPlaceEqualTheTokenJudgedWhole) {
   uint64_t state = 0x2545F4914F6CDD1D;
   const auto next = [&state](uint64_t bound) {
@@ -396,9 +397,10 @@ TEST_F(ConsoleTokens, RealsReadInPlaceEqualTheTokenJudgedWhole) {
       if (next(3) == 0) token += "+-"[next(2)];
       const uint64_t digits = next(4) == 0 ? next(22) : 1 + next(10);
       const uint64_t point = next(digits + 2);
+      const bool zero = next(6) == 0;  // all digits 0: a signed zero
       for (uint64_t d = 0; d < digits; ++d) {
         if (d == point) token += '.';
-        token += static_cast<char>('0' + next(10));
+        token += static_cast<char>('0' + (zero ? 0 : next(10)));
       }
       if (point == digits && next(2)) token += '.';
       token += tails[next(sizeof tails / sizeof *tails)];
@@ -408,14 +410,25 @@ TEST_F(ConsoleTokens, RealsReadInPlaceEqualTheTokenJudgedWhole) {
       for (size_t k = 1 + next(2); k > 0; --k) input += enders[next(sizeof enders)];
     }
     Feed(input, 1 + next(2) * next(Console::BlockSize + 8));
+    bool asDouble = false;
     for (const auto& [token, end] : tokens) {
       ExtendedReal expected;
       const bool matches = ParseRealNumber(Bytes(token), token.size(), expected);
-      const ExtendedReal got = ReadRealNumber(*console_);
+      asDouble = !asDouble;
+      double stored = 0;
+      ExtendedReal got;
+      if (asDouble) {
+        if (!ReadRealDouble(*console_, stored, got)) stored = RoundToDouble(got);
+      } else {
+        got = ReadRealNumber(*console_);
+      }
       ASSERT_EQ(console_->IoStatus, matches ? 0 : InvalidNumericInput) << token;
       console_->IoStatus = 0;
       ASSERT_EQ(console_->InputOffset(), end) << token;
-      if (matches) {
+      if (!matches) continue;
+      if (asDouble) {
+        ASSERT_EQ(Hex(stored), Hex(RoundToDouble(expected))) << token;
+      } else {
         ASSERT_EQ(got.Bits().SignExponent, expected.Bits().SignExponent) << token;
         ASSERT_EQ(got.Bits().Significand, expected.Bits().Significand) << token;
       }
