@@ -25,5 +25,7 @@ ByteSink& StandardOutput();
 ByteSink& StandardError();
 
 // The file name of the running executable, without its directory. Worked out
-// when it is asked for, which only a failure report does.
-const char* ExecutableName();
+// when it is asked for, which only a failure report does, in the `size`
+// bytes at `room` that the caller gives: a buffer for a whole path in static
+// storage would be mapped in at every start, and cost one a page fault.
+const char* ExecutableName(char* room, size_t size);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The console's platform on POSIX systems: file descriptors 0, 1 and 2.
 #include <errno.h>
-#include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,15 +117,15 @@ ByteSink& StandardError() {
   return Error;
 }
 
-const char* ExecutableName() {
+const char* ExecutableName(char* room, size_t size) {
   // The path the system gives for the running executable; the first argument
-  // where it gives none.
-  static char path[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  // where it gives none, or where the path fills the room and so may have
+  // been cut short, its file name with it.
+  const ssize_t n = size > 1 ? ::readlink("/proc/self/exe", room, size - 1) : -1;
   const char* full = Argv0 != nullptr ? Argv0 : "mnk";
-  if (n > 0) {
-    path[n] = '\0';
-    full = path;
+  if (n > 0 && static_cast<size_t>(n) < size - 1) {
+    room[n] = '\0';
+    full = room;
   }
   const char* name = full;
   for (const char* p = full; *p != '\0'; ++p)

@@ -106,16 +106,15 @@ ByteSink& StandardError() {
   return Error;
 }
 
-const char* ExecutableName() {
+const char* ExecutableName(char* room, size_t size) {
   // The path the system gives for the running executable, in its longest
   // form; its file name in the ANSI code page, as the system's narrow
   // functions give names. The first argument where that fails.
   static wchar_t path[32768];
-  static char name[1024];
   const DWORD n = ::GetModuleFileNameW(nullptr, path, sizeof path / sizeof path[0]);
+  const int roomSize = size < 0x7FFFFFFF ? static_cast<int>(size) : 0x7FFFFFFF;
   if (n > 0 && n < sizeof path / sizeof path[0] &&
-      ::WideCharToMultiByte(CP_ACP, 0, FileNameOf(path), -1, name, sizeof name, nullptr, nullptr) >
-          0)
-    return name;
+      ::WideCharToMultiByte(CP_ACP, 0, FileNameOf(path), -1, room, roomSize, nullptr, nullptr) > 0)
+    return room;
   return FileNameOf(Argv0 != nullptr ? Argv0 : "mnk.exe");
 }

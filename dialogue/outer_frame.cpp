@@ -6,9 +6,12 @@
 
 namespace {
 
-void Report(const ProgramFailure& failure, Console& console, const char* module,
-            ByteSink& fallback) {
-  const ReportText report = FormatFailureReport(failure, module);
+// Out of line, so that the room for the module name is taken from the stack
+// only when a report is written.
+[[gnu::noinline]] void Report(const ProgramFailure& failure, Console& console,
+                              ModuleNameSource moduleName, ByteSink& fallback) {
+  char room[ModuleNameRoom];
+  const ReportText report = FormatFailureReport(failure, moduleName(room, sizeof room));
   // A code still pending (a fault in mid-statement) is superseded by the
   // failure; cleared, so that only the report's own writes are judged.
   console.IoStatus = 0;
@@ -27,7 +30,7 @@ int RunGuarded(Console& console, FitWorkspace& w, ModuleNameSource moduleName, B
     RunDialogue(console, w);
     return 0;
   } catch (const ProgramFailure& failure) {
-    Report(failure, console, moduleName(), fallback);
+    Report(failure, console, moduleName, fallback);
     return 1;
   }
 }

@@ -67,7 +67,7 @@ class ChunkedSource final : public ByteSource {
 };
 
 constexpr const char* Module = "mnk";
-const char* ModuleName() {
+const char* ModuleName(char*, size_t) {
   return Module;
 }
 

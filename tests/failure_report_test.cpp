@@ -65,7 +65,7 @@ FitWorkspace Workspace;
 
 // The module name, counting how often it is asked for.
 int ModuleNameAsked = 0;
-const char* Mnk() {
+const char* Mnk(char*, size_t) {
   ++ModuleNameAsked;
   return "mnk";
 }
