@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,27 @@ class MemorySource final : public ByteSource {
   size_t chunk_;
   size_t pos_ = 0;
   int reads_ = 0;
+};
+
+// Delivers the bytes in reads of the sizes `size(most)` chooses, from 1 to
+// `most` (at most what the console asks for and what is left), then end of
+// input: reads of every size in turn, as a pipe or a terminal gives them.
+class VaryingSource final : public ByteSource {
+ public:
+  VaryingSource(std::string bytes, std::function<size_t(size_t)> size)
+      : bytes_(std::move(bytes)), size_(std::move(size)) {}
+  SourceRead Read(uint8_t* into, size_t capacity) override {
+    const size_t most = std::min(capacity, bytes_.size() - pos_);
+    const size_t n = most == 0 ? 0 : std::clamp<size_t>(size_(most), 1, most);
+    std::copy_n(bytes_.data() + pos_, n, into);
+    pos_ += n;
+    return {n, 0};
+  }
+
+ private:
+  std::string bytes_;
+  std::function<size_t(size_t)> size_;
+  size_t pos_ = 0;
 };
 
 // Delivers one given piece per read, as a terminal delivers a line or a

@@ -387,7 +387,7 @@ TEST_F(ConsoleTokens, RealsReadInPlaceEqualTheTokenJudgedWhole) {
     state ^= state << 13, state ^= state >> 7, state ^= state << 17;
     return state % bound;
   };
-  const char* const tails[] = {"", "", "", "", "e0", ".5", "x", "\x80", "-", "E-3", "!"};
+  const char* const tails[] = {"", "", "", "", "e0", ".5", "x", "\x80", "-", "E-3", "!", ":", "/"};
   const char enders[] = {' ', '\t', '\r', '\n', '\0', '\x01', ' ', '\x1a'};
   for (int round = 0; round < 2000; ++round) {
     std::string input;
@@ -409,7 +409,10 @@ TEST_F(ConsoleTokens, RealsReadInPlaceEqualTheTokenJudgedWhole) {
       tokens.emplace_back(token, input.size());
       for (size_t k = 1 + next(2); k > 0; --k) input += enders[next(sizeof enders)];
     }
-    Feed(input, 1 + next(2) * next(Console::BlockSize + 8));
+    // Reads of every size in turn, as a pipe or a terminal gives them, so
+    // that the block holds bytes of earlier reads past those at hand.
+    VaryingSource source(input, [&next](size_t most) { return 1 + next(2) * next(most); });
+    Console console(source, sink_);
     bool asDouble = false;
     for (const auto& [token, end] : tokens) {
       ExtendedReal expected;
@@ -418,13 +421,13 @@ TEST_F(ConsoleTokens, RealsReadInPlaceEqualTheTokenJudgedWhole) {
       double stored = 0;
       ExtendedReal got;
       if (asDouble) {
-        if (!ReadRealDouble(*console_, stored, got)) stored = RoundToDouble(got);
+        if (!ReadRealDouble(console, stored, got)) stored = RoundToDouble(got);
       } else {
-        got = ReadRealNumber(*console_);
+        got = ReadRealNumber(console);
       }
-      ASSERT_EQ(console_->IoStatus, matches ? 0 : InvalidNumericInput) << token;
-      console_->IoStatus = 0;
-      ASSERT_EQ(console_->InputOffset(), end) << token;
+      ASSERT_EQ(console.IoStatus, matches ? 0 : InvalidNumericInput) << token;
+      console.IoStatus = 0;
+      ASSERT_EQ(console.InputOffset(), end) << token;
       if (!matches) continue;
       if (asDouble) {
         ASSERT_EQ(Hex(stored), Hex(RoundToDouble(expected))) << token;
