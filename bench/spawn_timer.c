@@ -8,8 +8,10 @@
    both see the same addition); the median ratio of its wall time to the
    first program's in the same round; and its median processor time (user
    and system, microseconds, from wait4: less disturbed than the wall time
-   when other work shares the machine). Taking the programs in turn spreads
-   the machine's drift evenly over them.
+   when other work shares the machine); and its median count of page faults
+   (minor ones, from wait4: each costs a start some microseconds, and how
+   many a program takes follows how its code and data fall on pages). Taking
+   the programs in turn spreads the machine's drift evenly over them.
 
    Usage: spawn_timer RUNS INPUT OUTPUT PROGRAM... */
 #define _GNU_SOURCE
@@ -36,7 +38,7 @@ static double median(double* v, int n) {
 
 /* One run of `program`: its wall time in microseconds, its peak RSS in KiB. */
 static int run_once(const char* input, const char* output, char* program, double* wall, double* cpu,
-                    double* rss) {
+                    double* rss, double* faults) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0);
@@ -54,6 +56,7 @@ static int run_once(const char* input, const char* output, char* program, double
   clock_gettime(CLOCK_MONOTONIC, &end);
   *wall = (double)(end.tv_sec - start.tv_sec) * 1e6 + (double)(end.tv_nsec - start.tv_nsec) / 1e3;
   *rss = (double)usage.ru_maxrss;
+  *faults = (double)usage.ru_minflt;
   *cpu = (double)(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
          (double)(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
   return 0;
@@ -68,10 +71,11 @@ int main(int argc, char** argv) {
   double* wall = malloc(sizeof(double) * (size_t)(runs * programs));
   double* rss = malloc(sizeof(double) * (size_t)(runs * programs));
   double* cpu = malloc(sizeof(double) * (size_t)(runs * programs));
+  double* faults = malloc(sizeof(double) * (size_t)(runs * programs));
   for (int i = 0; i < runs; ++i) {
     for (int p = 0; p < programs; ++p) {
       const int k = p * runs + i;
-      if (run_once(argv[2], argv[3], argv[4 + p], &wall[k], &cpu[k], &rss[k]) != 0) {
+      if (run_once(argv[2], argv[3], argv[4 + p], &wall[k], &cpu[k], &rss[k], &faults[k]) != 0) {
         fprintf(stderr, "cannot run %s\n", argv[4 + p]);
         return 1;
       }
@@ -83,9 +87,9 @@ int main(int argc, char** argv) {
   for (int p = 0; p < programs; ++p)
     for (int i = 0; i < runs; ++i) ratio[p * runs + i] = wall[p * runs + i] / wall[i];
   for (int p = 0; p < programs; ++p) {
-    printf("%s %.1f %.0f %.3f %.1f\n", argv[4 + p], median(wall + p * runs, runs),
+    printf("%s %.1f %.0f %.3f %.1f %.1f\n", argv[4 + p], median(wall + p * runs, runs),
            median(rss + p * runs, runs), median(ratio + p * runs, runs),
-           median(cpu + p * runs, runs));
+           median(cpu + p * runs, runs), median(faults + p * runs, runs));
   }
   return 0;
 }

@@ -61,9 +61,12 @@ sync "$installed"/*
 # (a shell's own start-up would dwarf both programs); the copies are run in
 # turn, floor and mnk alternating, so that the machine's drift falls on all
 # alike. Each figure is the mean over the three copies: of the medians, and of
-# the median ratios to the first floor copy's run of the same round.
-printf '%-8s %-10s %12s %12s %14s %14s\n' input stdout "floor (us)" "mnk (us)" \
-  "ratio" "paired ratio"
+# the median ratios to the first floor copy's run of the same round. The last
+# column gives the median page faults of a run of each, floor / mnk: a fault
+# costs some microseconds, and a change that moves code or data across a
+# page takes one more or one fewer.
+printf '%-8s %-10s %12s %12s %14s %14s %12s\n' input stdout "floor (us)" "mnk (us)" \
+  "ratio" "paired ratio" "faults"
 for name in typical largest; do
   for output in "$build/startup-out" /dev/null; do
     programs=()
@@ -71,8 +74,11 @@ for name in typical largest; do
     walls=$("$build/spawn_timer" "$runs" "${inputs[$name]}.in" "$output" "${programs[@]}")
     kind=$([ "$output" = /dev/null ] && echo "null dev" || echo "file")
     awk -v n="$name" -v k="$kind" '
-      NR % 2 == 1 { f += $2; fp += $4 } NR % 2 == 0 { m += $2; mp += $4 }
-      END { printf "%-8s %-10s %12.1f %12.1f %14.3f %14.3f\n", n, k, f / 3, m / 3, m / f, mp / fp }
+      NR % 2 == 1 { f += $2; fp += $4; ff += $6 } NR % 2 == 0 { m += $2; mp += $4; mf += $6 }
+      END {
+        printf "%-8s %-10s %12.1f %12.1f %14.3f %14.3f %12s\n", n, k, f / 3, m / 3, m / f, mp / fp,
+          sprintf("%.1f / %.1f", ff / 3, mf / 3)
+      }
     ' <<<"$walls"
   done
 done
