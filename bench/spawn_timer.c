@@ -36,7 +36,8 @@ static double median(double* v, int n) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-/* One run of `program`: its wall time in microseconds, its peak RSS in KiB. */
+/* One run of `program`: its wall time and processor time in microseconds,
+   its peak RSS in KiB and its minor page faults. */
 static int run_once(const char* input, const char* output, char* program, double* wall, double* cpu,
                     double* rss, double* faults) {
   posix_spawn_file_actions_t actions;

@@ -26,6 +26,7 @@ ByteSink& StandardError();
 
 // The file name of the running executable, without its directory. Worked out
 // when it is asked for, which only a failure report does, in the `size`
-// bytes at `room` that the caller gives: a buffer for a whole path in static
-// storage would be mapped in at every start, and cost one a page fault.
+// bytes at `room` that the caller gives, so that no buffer for a whole path
+// sits in the zeroed static storage: there its size moved the C library's
+// data after it onto another page, a page fault at every start on Linux.
 const char* ExecutableName(char* room, size_t size);

@@ -119,11 +119,11 @@ ByteSink& StandardError() {
 
 const char* ExecutableName(char* room, size_t size) {
   // The path the system gives for the running executable; the first argument
-  // where it gives none, or where the path fills the room and so may have
-  // been cut short, its file name with it.
-  const ssize_t n = size > 1 ? ::readlink("/proc/self/exe", room, size - 1) : -1;
+  // where it gives none, or where the path fills the whole room and so may
+  // have been cut short, its file name with it.
+  const ssize_t n = size > 0 ? ::readlink("/proc/self/exe", room, size) : -1;
   const char* full = Argv0 != nullptr ? Argv0 : "mnk";
-  if (n > 0 && static_cast<size_t>(n) < size - 1) {
+  if (n > 0 && static_cast<size_t>(n) < size) {
     room[n] = '\0';
     full = room;
   }

@@ -113,7 +113,7 @@ const char* ExecutableName(char* room, size_t size) {
   static wchar_t path[32768];
   const DWORD n = ::GetModuleFileNameW(nullptr, path, sizeof path / sizeof path[0]);
   const int roomSize = size < 0x7FFFFFFF ? static_cast<int>(size) : 0x7FFFFFFF;
-  if (n > 0 && n < sizeof path / sizeof path[0] &&
+  if (roomSize > 0 && n > 0 && n < sizeof path / sizeof path[0] &&
       ::WideCharToMultiByte(CP_ACP, 0, FileNameOf(path), -1, room, roomSize, nullptr, nullptr) > 0)
     return room;
   return FileNameOf(Argv0 != nullptr ? Argv0 : "mnk.exe");

@@ -160,8 +160,9 @@ struct ShortDecimal {
 constexpr size_t ShortDigits = 18;
 constexpr size_t ShortLength = ShortDigits + 2;  // a sign, the digits and a point
 
-// Scans the sign, the digits and the point from `bytes`, never at or past
-// `limit`. False for no digits or more than 18: the general way judges those.
+// Scans the sign, the digits and the point from `bytes`, which holds at least
+// one byte; past the first, none at or past `limit` is read. False for no
+// digits or more than 18: the general way judges those.
 bool ScanShortDecimal(const uint8_t* bytes, const uint8_t* limit, ShortDecimal& d) {
   const uint8_t* p = bytes + (IsSign(bytes[0]) ? 1 : 0);
   const uint8_t* const first = p;
