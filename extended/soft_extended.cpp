@@ -302,12 +302,7 @@ ExtendedBits FromDouble(uint64_t d) {
 }
 
 ExtendedBits FromInteger(int64_t i) {
-  if (i == 0) return Zero(false);
-  const bool negative = i < 0;
-  // The magnitude in unsigned arithmetic, so that -2^63 has one too.
-  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
-  const int lead = std::countl_zero(magnitude);
-  return Make(negative, Bias + 63 - lead, magnitude << lead);
+  return fast::FromInteger(i);
 }
 
 uint64_t ToDouble(ExtendedBits ra, Faults& f) {

@@ -45,6 +45,31 @@ inline constexpr int Bias = ExtendedExponentBias;
   return field - 1 < ExponentMax - 1 && (a.Significand & IntegerBit) != 0;
 }
 
+// A whole number in the format, exactly: its magnitude (in unsigned
+// arithmetic, so that -2^63 has one too) moved up to the integer bit; +0 for 0.
+[[gnu::always_inline]] inline ExtendedBits FromInteger(int64_t i) {
+  if (i == 0) return Make(false, 0, 0);
+  const bool negative = i < 0;
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
+  const int lead = std::countl_zero(magnitude);
+  return Make(negative, Bias + 63 - lead, magnitude << lead);
+}
+
+// Rounds keep, the leading 64 bits of a result with its top bit set, to
+// nearest by rest, the bits below them (bit 63 the half, any bit below it
+// sticky), ties to even: rest + 2^63 - 1 + (keep & 1) carries out of 64 bits
+// just when rest is above half, or half with an odd keep. All ones plus one
+// is 2^63 at the next exponent, which moves `field` up.
+[[gnu::always_inline]] inline uint64_t RoundToNearest(uint64_t keep, uint64_t rest, int& field) {
+  uint64_t ignored;
+  keep += __builtin_add_overflow(rest, (IntegerBit - 1) + (keep & 1), &ignored) ? 1 : 0;
+  if (keep == 0) {
+    keep = IntegerBit;
+    ++field;
+  }
+  return keep;
+}
+
 // Rounds keep, the leading 64 bits of a result with its top bit set, by rest,
 // the bits below them (bit 63 the half, any bit below it sticky), at exponent
 // field `field`. False when the result is below the normal range, which the
@@ -52,14 +77,7 @@ inline constexpr int Bias = ExtendedExponentBias;
 [[gnu::always_inline]] inline bool RoundNormal(bool negative, int field, uint64_t keep,
                                                uint64_t rest, Faults& f, ExtendedBits& r) {
   if (field < 1) return false;
-  // Above half, or exactly half with an odd keep: up. rest + 2^63 - 1 +
-  // (keep & 1) carries out of 64 bits in just those cases.
-  uint64_t ignored;
-  keep += __builtin_add_overflow(rest, (IntegerBit - 1) + (keep & 1), &ignored) ? 1 : 0;
-  if (keep == 0) {  // all ones plus one: 2^63 at the next exponent
-    keep = IntegerBit;
-    ++field;
-  }
+  keep = RoundToNearest(keep, rest, field);
   if (field >= ExponentMax) {
     f.Overflow = true;
     r = Make(negative, ExponentMax, IntegerBit);
@@ -148,14 +166,7 @@ inline constexpr int Bias = ExtendedExponentBias;
   uint64_t keep = (high << lead) | ((low >> 63) & lead);
   const uint64_t rest = low << lead;
   field -= static_cast<int>(lead);
-  // Nearest, ties to even: rest + 2^63 - 1 + (keep & 1) carries out of 64
-  // bits exactly when rest is above half, or half with an odd keep.
-  uint64_t ignored;
-  keep += __builtin_add_overflow(rest, (IntegerBit - 1) + (keep & 1), &ignored) ? 1 : 0;
-  if (keep == 0) {  // all ones plus one: 2^63 at the next exponent
-    keep = IntegerBit;
-    ++field;
-  }
+  keep = RoundToNearest(keep, rest, field);
   return {static_cast<uint16_t>(sign | field), keep};
 }
 
@@ -449,12 +460,7 @@ struct DecodedDouble {
     }
   }
   // 5. To the format: nearest, ties to even; all ones plus one is 2^63 one up.
-  keep += static_cast<uint64_t>(rest > IntegerBit) |
-          (static_cast<uint64_t>(rest == IntegerBit) & keep & 1);
-  if (keep == 0) {
-    keep = IntegerBit;
-    ++field;
-  }
+  keep = RoundToNearest(keep, rest, field);
   // 6. Then to a double: 11 bits dropped, ties to even; 2^53 is 2^52 one up.
   uint64_t top = keep >> 11;
   const uint64_t tail = keep & 0x7FF;

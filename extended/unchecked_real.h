@@ -11,7 +11,6 @@
 // no record.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 #include "extended/extended_bits.h"
@@ -43,13 +42,7 @@ class UncheckedReal {
   }
   static UncheckedReal FromBits(ExtendedBits bits) { return UncheckedReal(bits); }
   static UncheckedReal One() { return UncheckedReal({0x3FFF, uint64_t{1} << 63}); }
-  // A positive integer directly: its leading one moved up to the integer bit.
-  static UncheckedReal FromInteger(int64_t i) {
-    if (i <= 0) return UncheckedReal(soft::FromInteger(i));
-    const int lead = std::countl_zero(static_cast<uint64_t>(i));
-    return UncheckedReal(
-        {static_cast<uint16_t>(soft::fast::Bias + 63 - lead), static_cast<uint64_t>(i) << lead});
-  }
+  static UncheckedReal FromInteger(int64_t i) { return UncheckedReal(soft::fast::FromInteger(i)); }
   // The short ways of soft_fast_paths.h inline, the full operations out of line.
   double RoundToDouble() const {
     uint64_t d;
