@@ -25,5 +25,7 @@ if(NOT MNK_WINEPREFIX)
   set(MNK_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 endif()
 set(MNK_WINEPREFIX ${MNK_WINEPREFIX} CACHE PATH "The Wine prefix the tests run in")
-set(CMAKE_CROSSCOMPILING_EMULATOR
-  env WINEPREFIX=${MNK_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= wine)
+# Wine's error channel stays on, so that a failure of Wine itself says why.
+include(${CMAKE_CURRENT_LIST_DIR}/emulator.cmake)
+mnk_set_emulator(env WINEPREFIX=${MNK_WINEPREFIX} WINEDEBUG=-all,err+all
+  WINEDLLOVERRIDES=mscoree,mshtml= wine)

@@ -3,7 +3,9 @@
 // and exit status.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "program_run.h"
@@ -204,5 +206,21 @@ TEST_P(Vectors, OutputAndStatusMatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Vectors, ::testing::Range(0, 300));
+
+// The harness never passes its own failure off as the program's output: a
+// program that cannot be started ends the test with the step and errno.
+// (Under an emulator the emulator itself starts, and reports the missing
+// program as its own failure.)
+TEST(Harness, ProgramThatCannotStartEndsTheTestLoudly) {
+  if (RunsUnderEmulator()) GTEST_SKIP() << "the emulator starts in its place";
+  try {
+    RunProgram(std::string(MNK_BINARY) + ".missing", "");
+    ADD_FAILURE() << "a run of a missing program passed for a run";
+  } catch (const std::runtime_error& failure) {
+    const std::string message = failure.what();
+    EXPECT_NE(message.find("exec"), std::string::npos) << message;
+    EXPECT_NE(message.find("errno " + std::to_string(ENOENT)), std::string::npos) << message;
+  }
+}
 
 }  // namespace

@@ -7,23 +7,141 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace {
 
-std::string ReadAll(int fd) {
+// A failure of the harness itself, never of the program it runs: thrown, it
+// ends the test with a message that names the step and the error number.
+[[noreturn]] void HarnessFails(const std::string& step, int error) {
+  throw std::runtime_error("test harness: " + step + " failed: " + std::strerror(error) +
+                           " (errno " + std::to_string(error) + ")");
+}
+
+// A descriptor closed when it goes out of scope, on every path.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { Close(); }
+  int Get() const { return fd_; }
+  void Reset(int fd) {
+    Close();
+    fd_ = fd;
+  }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+void MakePipe(Descriptor& read, Descriptor& write, const char* step, int flags = 0) {
+  int ends[2];
+  if (::pipe2(ends, flags) != 0) HarnessFails(step, errno);
+  read.Reset(ends[0]);
+  write.Reset(ends[1]);
+}
+
+// A temporary file, already unlinked, open for reading and writing.
+void MakeTemporaryFile(Descriptor& file, const char* step) {
+  char path[] = "/tmp/mnk-run-XXXXXX";
+  const int fd = ::mkstemp(path);
+  if (fd < 0) HarnessFails(step, errno);
+  file.Reset(fd);
+  ::unlink(path);
+}
+
+std::string ReadAll(int fd, const char* step) {
   std::string text;
   char block[4096];
   for (ssize_t n; (n = ::read(fd, block, sizeof block)) != 0;) {
     if (n < 0) {
       if (errno == EINTR) continue;
-      break;
+      HarnessFails(step, errno);
     }
     text.append(block, static_cast<size_t>(n));
   }
   return text;
+}
+
+void WriteAll(int fd, const std::string& bytes, const char* step) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      HarnessFails(step, errno);
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+// What a child tells its parent through the close-on-exec report pipe when
+// it cannot become the program: the step that failed and its errno. An exec
+// that succeeds closes the pipe with nothing written.
+struct ChildReport {
+  char step[48];
+  int error;
+};
+
+[[noreturn]] void ChildFails(int reportFd, const char* step) {
+  ChildReport report{};
+  report.error = errno;
+  std::strncpy(report.step, step, sizeof report.step - 1);
+  const std::string message = std::string("test harness: ") + step +
+                              " failed in the child: " + std::strerror(report.error) + "\n";
+  (void)!::write(2, message.data(), message.size());
+  if (reportFd >= 0) (void)!::write(reportFd, &report, sizeof report);
+  ::_exit(127);
+}
+
+void Redirect(int from, int to, int reportFd, const char* step) {
+  if (::dup2(from, to) < 0) ChildFails(reportFd, step);
+}
+
+void OpenOnto(const char* path, int flags, int to, int reportFd, const char* step) {
+  const int fd = ::open(path, flags);
+  if (fd < 0) ChildFails(reportFd, step);
+  Redirect(fd, to, reportFd, step);
+  if (fd != to) ::close(fd);
+}
+
+// The child's side: standard streams as the modes ask, then the program.
+[[noreturn]] void BecomeProgram(const std::string& path, const std::vector<std::string>& args,
+                                StdinMode in, StdoutMode out, int inputFd, int outPipe,
+                                int outputFd, int errPipe, int reportFd) {
+  ::signal(SIGPIPE, SIG_DFL);
+  if (in == StdinMode::Closed) {
+    ::close(0);
+  } else if (in == StdinMode::Directory) {
+    OpenOnto("/", O_RDONLY | O_DIRECTORY, 0, reportFd, "open / as standard input");
+  } else {
+    Redirect(inputFd, 0, reportFd, "dup2 of the input file");
+  }
+  if (out == StdoutMode::Full) {
+    OpenOnto("/dev/full", O_WRONLY, 1, reportFd, "open /dev/full as standard output");
+  } else if (out == StdoutMode::Closed) {
+    ::close(1);
+  } else if (out == StdoutMode::LimitedFile) {
+    Redirect(outputFd, 1, reportFd, "dup2 of the output file");
+    const rlimit limit{FileSizeLimit, FileSizeLimit};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ChildFails(reportFd, "setrlimit");
+  } else {
+    Redirect(outPipe, 1, reportFd, "dup2 of the output pipe");
+  }
+  Redirect(errPipe, 2, reportFd, "dup2 of the error pipe");
+  for (int fd = 3; fd < 64; ++fd)
+    if (fd != reportFd) ::close(fd);
+  ExecProgram(path, args, reportFd);
 }
 
 bool IsUpperHex(char c) {
@@ -34,67 +152,53 @@ bool IsUpperHex(char c) {
 
 ProgramRun RunProgram(const std::string& path, const std::string& input, StdinMode in,
                       StdoutMode out, const std::vector<std::string>& args) {
-  // The input goes through a file, so any size is delivered without a writer.
-  char inputPath[] = "/tmp/mnk-input-XXXXXX";
-  const int inputFd = ::mkstemp(inputPath);
-  if (inputFd < 0 ||
-      ::write(inputFd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
-    return {};
-  ::lseek(inputFd, 0, SEEK_SET);
-  ::unlink(inputPath);
-  int outPipe[2], errPipe[2];
-  if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) return {};
-  if (out == StdoutMode::ReaderGone) ::close(outPipe[0]);
-  char outputPath[] = "/tmp/mnk-output-XXXXXX";
-  const int outputFd = out == StdoutMode::LimitedFile ? ::mkstemp(outputPath) : -1;
-  if (out == StdoutMode::LimitedFile && outputFd < 0) return {};
+  // 1. The input goes through a file, so any size is delivered without a
+  // writer; the output through pipes, or a file under a size limit.
+  Descriptor inputFile;
+  MakeTemporaryFile(inputFile, "mkstemp for the input");
+  WriteAll(inputFile.Get(), input, "write of the input file");
+  if (::lseek(inputFile.Get(), 0, SEEK_SET) != 0) HarnessFails("lseek of the input file", errno);
+  Descriptor outRead, outWrite, errRead, errWrite, reportRead, reportWrite, outputFile;
+  MakePipe(outRead, outWrite, "pipe for standard output");
+  MakePipe(errRead, errWrite, "pipe for standard error");
+  MakePipe(reportRead, reportWrite, "pipe for the child's report", O_CLOEXEC);
+  if (out == StdoutMode::ReaderGone) outRead.Close();
+  if (out == StdoutMode::LimitedFile) MakeTemporaryFile(outputFile, "mkstemp for the output");
 
+  // 2. The child becomes the program; nothing it inherits is closed here
+  // before it has started.
   const pid_t child = ::fork();
-  if (child == 0) {
-    ::signal(SIGPIPE, SIG_DFL);
-    if (in == StdinMode::Closed) {
-      ::close(0);
-    } else if (in == StdinMode::Directory) {
-      const int directory = ::open("/", O_RDONLY | O_DIRECTORY);
-      ::dup2(directory, 0);
-      ::close(directory);
-    } else {
-      ::dup2(inputFd, 0);
-    }
-    if (out == StdoutMode::Full) {
-      const int full = ::open("/dev/full", O_WRONLY);
-      ::dup2(full, 1);
-      ::close(full);
-    } else if (out == StdoutMode::Closed) {
-      ::close(1);
-    } else if (out == StdoutMode::LimitedFile) {
-      ::dup2(outputFd, 1);
-      const rlimit limit{FileSizeLimit, FileSizeLimit};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-    } else {
-      ::dup2(outPipe[1], 1);
-    }
-    ::dup2(errPipe[1], 2);
-    for (int fd = 3; fd < 64; ++fd) ::close(fd);
-    ExecProgram(path, args);
-  }
-  ::close(inputFd);
-  ::close(outPipe[1]);
-  if (outputFd >= 0) ::unlink(outputPath);
-  ::close(errPipe[1]);
+  if (child < 0) HarnessFails("fork", errno);
+  if (child == 0)
+    BecomeProgram(path, args, in, out, inputFile.Get(), outWrite.Get(), outputFile.Get(),
+                  errWrite.Get(), reportWrite.Get());
+  inputFile.Close();
+  outWrite.Close();
+  errWrite.Close();
+  reportWrite.Close();
+
+  // 3. What it writes, until it closes its ends; then its report, empty when
+  // the exec succeeded; then its status.
   ProgramRun run;
-  if (out != StdoutMode::ReaderGone) {
-    run.out = ReadAll(outPipe[0]);
-    ::close(outPipe[0]);
-  }
-  run.err = ReadAll(errPipe[0]);
-  ::close(errPipe[0]);
+  if (outRead.Get() >= 0) run.out = ReadAll(outRead.Get(), "read of standard output");
+  run.err = ReadAll(errRead.Get(), "read of standard error");
+  const std::string report = ReadAll(reportRead.Get(), "read of the child's report");
   int status = 0;
-  ::waitpid(child, &status, 0);
-  if (outputFd >= 0) {
-    ::lseek(outputFd, 0, SEEK_SET);
-    run.out = ReadAll(outputFd);
-    ::close(outputFd);
+  pid_t waited;
+  while ((waited = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+  }
+  if (waited != child) HarnessFails("waitpid", waited < 0 ? errno : ECHILD);
+  if (report.size() >= sizeof(ChildReport)) {
+    ChildReport failure;
+    std::memcpy(&failure, report.data(), sizeof failure);
+    failure.step[sizeof failure.step - 1] = '\0';
+    HarnessFails(std::string(failure.step) + " (in the child, before " + path + " ran)",
+                 failure.error);
+  }
+  if (out == StdoutMode::LimitedFile) {
+    if (::lseek(outputFile.Get(), 0, SEEK_SET) != 0)
+      HarnessFails("lseek of the output file", errno);
+    run.out = ReadAll(outputFile.Get(), "read of the output file");
   }
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
@@ -114,7 +218,7 @@ bool MatchesWithPlace(const std::string& actual, const std::string& expected) {
   return true;
 }
 
-void ExecProgram(const std::string& path, const std::vector<std::string>& args) {
+void ExecProgram(const std::string& path, const std::vector<std::string>& args, int reportFd) {
   // The emulator's words (none in a native build), separated by spaces, then
   // the program and its arguments.
   static std::string words = MNK_EMULATOR;
@@ -132,11 +236,16 @@ void ExecProgram(const std::string& path, const std::vector<std::string>& args) 
   for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
   ::execvp(argv[0], argv.data());
-  ::_exit(127);
+  ChildFails(reportFd, "exec");
+}
+
+bool RunsUnderEmulator() {
+  return MNK_EMULATOR[0] != '\0';
 }
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("test harness: cannot open " + path);
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();

@@ -17,6 +17,9 @@ enum class StdinMode { Bytes, Closed, Directory };
 enum class StdoutMode { Pipe, Full, Closed, ReaderGone, LimitedFile };
 inline constexpr long FileSizeLimit = 64;
 
+// A failure of the harness itself (fork, exec, pipe, mkstemp, write, read,
+// waitpid) is thrown as std::runtime_error naming the step and errno, so
+// that it ends the test instead of passing for the program's output.
 ProgramRun RunProgram(const std::string& path, const std::string& input,
                       StdinMode in = StdinMode::Bytes, StdoutMode out = StdoutMode::Pipe,
                       const std::vector<std::string>& args = {});
@@ -27,7 +30,12 @@ bool MatchesWithPlace(const std::string& actual, const std::string& expected);
 
 std::string ReadFile(const std::string& path);
 
+// True when the programs are started through an emulator.
+bool RunsUnderEmulator();
+
 // Replaces the calling (child) process by `path` with `args`, through the
-// emulator the build runs its programs with, if any; exits with 127 when
-// that fails.
-[[noreturn]] void ExecProgram(const std::string& path, const std::vector<std::string>& args = {});
+// emulator the build runs its programs with, if any. When that fails it
+// writes the reason to standard error, and its errno to `reportFd` (a
+// close-on-exec pipe the parent reads) when one is given, and exits with 127.
+[[noreturn]] void ExecProgram(const std::string& path, const std::vector<std::string>& args = {},
+                              int reportFd = -1);
