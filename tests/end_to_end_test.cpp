@@ -98,6 +98,9 @@ TEST(EndToEnd, FailureReports) {
       {"malformed count", "abc\r\n", FirstPrompt + badNumber, ""},
       {"sign before a hexadecimal prefix", "-$A\r\n", FirstPrompt + badNumber, ""},
       {"comma in a coordinate", "1\r\n1,5 2\r\n1\r\n", TwoPrompts + badNumber, ""},
+      // ':' is the byte just above '9': no digit, in the short decimal read in place.
+      {"colon inside an ordinate", "1\r\n0 1:5\r\n0\r\n\r\n", TwoPrompts + badNumber, ""},
+      {"slash inside a count", "1/\r\n0 1\r\n0\r\n\r\n", FirstPrompt + badNumber, ""},
       {"malformed abscissa, ordinate on the next line", "1\r\nx\r\n7\r\n1\r\n",
        TwoPrompts + badNumber, ""},
       // The ordinate is read and stored before the statement's check, so its

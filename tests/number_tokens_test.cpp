@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -435,6 +436,83 @@ TEST_F(ConsoleTokens, RealsReadInPlaceEqualTheTokenJudgedWhole) {
         ASSERT_EQ(got.Bits().SignExponent, expected.Bits().SignExponent) << token;
         ASSERT_EQ(got.Bits().Significand, expected.Bits().Significand) << token;
       }
+    }
+  }
+}
+
+// The bytes just outside '0'-'9' (':' above, '/' below) and just outside
+// the hexadecimal letters ('@', 'G', '`', 'g') are no digits: next to a
+// digit, in every part of a token, they make it malformed, in every way a
+// token is read: judged whole from its bytes, read from the console with
+// the whole token in the block at hand (the short way in place), and read
+// byte by byte, so that the token is taken whole before it is judged.
+TEST_F(ConsoleTokens, ByteJustOutsideTheDigitsIsMalformedEveryWayItIsRead) {
+  const char* const reals[] = {
+      ":",
+      "/",
+      "1:5",
+      "1/5",
+      ":5",
+      "/5",
+      "5:",
+      "5/",
+      "-:1",
+      "+/1",
+      "1.:",
+      "1./",
+      "1.5:",
+      "1.5/",
+      ".:5",
+      "./5",
+      "1.:5",
+      "1./5",
+      "1e:",
+      "1e/",
+      "1e:5",
+      "1e/5",
+      "1e5:",
+      "1e5/",
+      "1e-:",
+      "1e+/",
+      "1e-:5",
+      "1e+5/",
+      "12345678901234567:",
+      "0.12345678/",
+      "9:9",
+      "0/0",
+  };
+  for (const char* token : reals) {
+    ExtendedReal value;
+    EXPECT_FALSE(ParseRealNumber(Bytes(token), std::strlen(token), value)) << token;
+    for (const size_t chunk : {Console::BlockSize, size_t{1}}) {
+      for (const bool asDouble : {false, true}) {
+        Feed(std::string(token) + " 7\r\n", chunk);
+        double stored = 0;
+        ExtendedReal pending;
+        if (asDouble) {
+          ReadRealDouble(*console_, stored, pending);
+        } else {
+          ReadRealNumber(*console_);
+        }
+        EXPECT_EQ(console_->IoStatus, InvalidNumericInput)
+            << token << " read in blocks of " << chunk << (asDouble ? " as a double" : "");
+        console_->IoStatus = 0;
+        EXPECT_EQ(Hex(RoundToDouble(ReadRealNumber(*console_))), "0x1.cp+2") << token;
+      }
+    }
+  }
+  const char* const wholes[] = {":",   "/",  "1:",  "1/",  ":1",   "/1",   "1:2",
+                                "1/2", "-:", "+/1", "$:",  "$/",   "$9:",  "$@",
+                                "$G",  "$`", "$g",  "x1G", "0xF@", "0xfg", "0x`"};
+  for (const char* token : wholes) {
+    int32_t value = 0;
+    EXPECT_FALSE(ParseWholeNumber(Bytes(token), std::strlen(token), value)) << token;
+    for (const size_t chunk : {Console::BlockSize, size_t{1}}) {
+      Feed(std::string(token) + " 7\r\n", chunk);
+      ReadWholeNumber(*console_);
+      EXPECT_EQ(console_->IoStatus, InvalidNumericInput) << token << " in blocks of " << chunk;
+      console_->IoStatus = 0;
+      EXPECT_EQ(ReadWholeNumber(*console_), 7) << token;
     }
   }
 }
