@@ -130,8 +130,9 @@ ExtendedBits Exact(const Operand& a, Faults& f) {
 // The step every operation of two operands starts with. An unsupported
 // encoding is an invalid operation giving the default NaN. Otherwise a NaN
 // operand propagates, made quiet, and a signaling one is an invalid
-// operation: of two NaNs the quiet one, of two alike the larger significand
-// (the first when equal). Returns false when there is no NaN.
+// operation: of two NaNs the quiet one, of two alike the larger significand;
+// of two alike with equal significands the positive one, unless both are
+// negative. Returns false when there is no NaN.
 bool NaNResult(const Operand& a, const Operand& b, ExtendedBits ra, ExtendedBits rb, Faults& f,
                ExtendedBits& r) {
   if (a.kind == Kind::Unsupported || b.kind == Kind::Unsupported) {
@@ -146,8 +147,10 @@ bool NaNResult(const Operand& a, const Operand& b, ExtendedBits ra, ExtendedBits
   if (aNaN && bNaN) {
     if (IsSignaling(a) != IsSignaling(b)) {
       r = IsSignaling(a) ? rb : ra;
+    } else if (ra.Significand != rb.Significand) {
+      r = ra.Significand > rb.Significand ? ra : rb;
     } else {
-      r = ra.Significand >= rb.Significand ? ra : rb;
+      r = ra.SignExponent <= rb.SignExponent ? ra : rb;  // the sign bit is the top bit
     }
   } else {
     r = aNaN ? ra : rb;

@@ -300,6 +300,56 @@ void CheckTable(Operation op, const std::vector<BinaryCase>& table) {
   }
 }
 
+// Two NaN operands: the result is the FPU's NaN to the bit, not just some
+// NaN. Quiet and signaling, equal and unequal significands, both signs,
+// both orders, for every operation. Of two alike the larger significand
+// wins; with equal significands the result is negative only when both are.
+TEST(SoftExtendedTable, TwoNaNsGiveTheFpusNaNBitForBit) {
+  ASSERT_TRUE(FpuIsInReferenceMode());
+  constexpr uint64_t Quiet = IntegerBit | (uint64_t{1} << 62);
+  const ExtendedBits nans[] = {
+      {0x7FFF, Quiet},          {0xFFFF, Quiet},          {0x7FFF, Quiet | 5},
+      {0xFFFF, Quiet | 5},      {0x7FFF, Quiet | 7},      {0x7FFF, IntegerBit | 5},
+      {0xFFFF, IntegerBit | 5}, {0x7FFF, IntegerBit | 7}, {0xFFFF, IntegerBit | 7},
+      {0xFFFF, AllOnes},
+  };
+  int pairs = 0;
+  for (const Operation op :
+       {Operation::Add, Operation::Subtract, Operation::Multiply, Operation::Divide}) {
+    for (const ExtendedBits a : nans) {
+      for (const ExtendedBits b : nans) {
+        const Outcome s = Soft(op, a, b), h = Hardware(op, a, b);
+        EXPECT_TRUE(s.bits.SignExponent == h.bits.SignExponent &&
+                    s.bits.Significand == h.bits.Significand && SameFaults(s.faults, h.faults))
+            << Show(op) << " of " << Hex(a) << " and " << Hex(b) << ": " << Hex(s.bits) << " "
+            << Show(s.faults) << ", the FPU " << Hex(h.bits) << " " << Show(h.faults);
+        ++pairs;
+      }
+    }
+  }
+  EXPECT_EQ(pairs, 400);
+  // The same rule by hand, for the cases where the sign decides.
+  const struct {
+    ExtendedBits a, b, result;
+  } byHand[] = {
+      {{0xFFFF, Quiet}, {0x7FFF, Quiet}, {0x7FFF, Quiet}},
+      {{0x7FFF, Quiet}, {0xFFFF, Quiet}, {0x7FFF, Quiet}},
+      {{0xFFFF, Quiet}, {0xFFFF, Quiet}, {0xFFFF, Quiet}},
+      {{0xFFFF, IntegerBit | 5}, {0x7FFF, IntegerBit | 5}, {0x7FFF, Quiet | 5}},
+      {{0xFFFF, Quiet | 5}, {0x7FFF, Quiet}, {0xFFFF, Quiet | 5}},
+      {{0xFFFF, IntegerBit | 7}, {0x7FFF, Quiet}, {0x7FFF, Quiet}},  // the quiet one
+  };
+  for (const auto& c : byHand) {
+    for (const Operation op :
+         {Operation::Add, Operation::Subtract, Operation::Multiply, Operation::Divide}) {
+      const Outcome s = Soft(op, c.a, c.b);
+      EXPECT_TRUE(s.bits.SignExponent == c.result.SignExponent &&
+                  s.bits.Significand == c.result.Significand)
+          << Show(op) << " of " << Hex(c.a) << " and " << Hex(c.b) << ": " << Hex(s.bits);
+    }
+  }
+}
+
 TEST(SoftExtendedTable, Add) {
   CheckTable(
       Operation::Add,
