@@ -90,5 +90,8 @@ if [ "$status" != 0 ] && [ "$wrote" = no ]; then
   [ -f /dev/stdin ] && exec 0</proc/self/fd/0
   run_once "$@"
 fi
+# Standard output is closed first: a reader that takes all of it before
+# standard error then sees its end and is not left waiting.
+exec 1>&-
 cat "$scratch/err" >&2
 exit "$status"
