@@ -15,7 +15,8 @@
 # with a reader (the run writes through a pipe of this script's, copied on
 # as it comes) or a regular file (its offset moves). On a terminal, a full
 # device, a closed output or a pipe whose reader is gone it cannot be seen,
-# and the run is passed on as it is. Standard input, when it is a regular
+# nor is anything watched under a file-size limit: the run is passed on as
+# it is. Standard input, when it is a regular
 # file, is read again from its start on the second run.
 #
 # Every start adds a line "S" to LOG and every restart a record beginning
@@ -26,8 +27,9 @@ shift
 
 # With standard input or output closed, nothing of the run can be watched;
 # the command gets the descriptors exactly as they are, before this script
-# opens any file that could take their numbers.
-if [ ! -e /proc/$$/fd/0 ] || [ ! -e /proc/$$/fd/1 ]; then
+# opens any file that could take their numbers. Under a file-size limit this
+# script writes nothing of its own either (the limit is the run's).
+if [ ! -e /proc/$$/fd/0 ] || [ ! -e /proc/$$/fd/1 ] || [ "$(ulimit -f)" != unlimited ]; then
   exec "$@"
 fi
 

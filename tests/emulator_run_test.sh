@@ -98,7 +98,15 @@ bash "$wrapper" "$work/log" "$work/flaky" "$work/count" 1 sh -c 'exit 0' \
 check "closed output: status as it is" 1 "$status"
 check "closed output: nothing recorded" 0 "$(cat "$work/log" 2>/dev/null | wc -l)"
 rm -f "$work/count" "$work/log"
+# Under a file-size limit the wrapper writes no file of its own.
+rm -f "$work/count" "$work/log"
+status=0
+(ulimit -f 1; exec bash "$wrapper" "$work/log" "$work/flaky" "$work/count" 1 sh -c 'exit 0' \
+  <"$work/input" >"$work/file" 2>"$work/err") || status=$?
+check "file-size limit: status as it is" 1 "$status"
+check "file-size limit: nothing recorded" 0 "$(cat "$work/log" 2>/dev/null | wc -l)"
 # A pipe whose reading end is closed before the wrapper starts.
+rm -f "$work/count" "$work/log"
 status=0
 perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV' \
   bash "$wrapper" "$work/log" "$work/flaky" "$work/count" 1 sh -c 'exit 0' \
