@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "view/braille_canvas.h"
+#include "view/plot_model.h"
 #include "view/svg_plot.h"
 #include "view/terminal_plot.h"
 #include "view/ticks.h"
@@ -164,6 +165,93 @@ TEST(NiceTicks, AxisPlacesDoNotOverflowOverTheWholeDoubleRange) {
   EXPECT_EQ(AxisFraction(t, DBL_MAX), 1.0);
   EXPECT_EQ(AxisValue(t, 0.5), 0.0);
   EXPECT_EQ(AxisValue(t, 1), DBL_MAX);
+}
+
+// The y axes: the step from the span itself, and no tick beyond an end that
+// passes the tick inside it by less than 2 % of the span.
+TEST(SnugTicks, Ranges) {
+  const TickCase cases[] = {
+      {"a curve a hair past 0 and 1000: the axis ends at the data, no band beyond",
+       -5.25,
+       1011.9,
+       5,
+       {0, 200, 400, 600, 800, 1000},
+       {"0", "200", "400", "600", "800", "1000"},
+       -5.25,
+       1011.9},
+      {"high end just under 2 % past its tick: no tick beyond",
+       0,
+       1020.4,
+       5,
+       {0, 200, 400, 600, 800, 1000},
+       {"0", "200", "400", "600", "800", "1000"},
+       0,
+       1020.4},
+      {"high end just over 2 % past its tick: the next tick",
+       0,
+       1020.5,
+       5,
+       {0, 200, 400, 600, 800, 1000, 1200},
+       {"0", "200", "400", "600", "800", "1000", "1200"},
+       0,
+       1200},
+      {"low end just under 2 % past its tick: no tick beyond",
+       -20.4,
+       1000,
+       5,
+       {0, 200, 400, 600, 800, 1000},
+       {"0", "200", "400", "600", "800", "1000"},
+       -20.4,
+       1000},
+      {"low end just over 2 % past its tick: the next tick",
+       -20.5,
+       1000,
+       5,
+       {-200, 0, 200, 400, 600, 800, 1000},
+       {"-200", "0", "200", "400", "600", "800", "1000"},
+       -200,
+       1000},
+      {"negative data a hair past both ticks",
+       -1011.9,
+       5.25,
+       5,
+       {-1000, -800, -600, -400, -200, 0},
+       {"-1000", "-800", "-600", "-400", "-200", "0"},
+       -1011.9,
+       5.25},
+      {"ends on ticks stay there",
+       0,
+       1000,
+       5,
+       {0, 200, 400, 600, 800, 1000},
+       {"0", "200", "400", "600", "800", "1000"},
+       0,
+       1000},
+      {"no tick inside the data: both outer ticks stay", 0.1, 0.9, 2, {0, 1}, {"0", "1"}, 0, 1},
+      {"equal ends widen by a tenth, a sixth of a step from each tick",
+       3,
+       3,
+       5,
+       {2.6, 2.8, 3, 3.2, 3.4},
+       {"2.6", "2.8", "3.0", "3.2", "3.4"},
+       2.6,
+       3.4},
+      {"the whole double range: the slack does not overflow",
+       -DBL_MAX,
+       DBL_MAX,
+       5,
+       {-1e308, 0, 1e308},
+       {"-1e308", "0", "1e308"},
+       -DBL_MAX,
+       DBL_MAX},
+  };
+  for (const TickCase& c : cases) {
+    const AxisTicks t = SnugTicks(c.low, c.high, c.wanted);
+    EXPECT_EQ(t.Values, c.values) << c.edge;
+    EXPECT_EQ(TickLabels(t), c.labels) << c.edge;
+    EXPECT_EQ(t.Low, c.axisLow) << c.edge;
+    EXPECT_EQ(t.High, c.axisHigh) << c.edge;
+  }
 }
 
 TEST(ValueRanges, FiniteValuesAndCurveReach) {
@@ -392,6 +480,87 @@ Summary EqualOrdinates() {
   return s;
 }
 
+// A line through data between 0 and 1000 whose ends pass 0 and 1000 by a
+// hair: -5.24 at x = 0, 1011.9 at x = 5.
+Summary LineToAThousand() {
+  Summary s;
+  s.PointCount = 6;
+  s.Degree = 1;
+  s.X = {0, 1, 2, 3, 4, 5};
+  s.Y = {0, 180, 420, 590, 830, 1000};
+  s.Coefficients = {Coefficient(0, -5.23809524, "    -5.23809524"),
+                    Coefficient(1, 203.42857143, "   203.42857143")};
+  s.ExactCoefficients = {-5.23809524, 203.42857143};
+  s.MnkResiduals = {5.24, -18.19, 18.38, -15.05, 21.52, -11.9};
+  return s;
+}
+
+// A quintic through 21 points of +-200000: y tick labels of 7 characters
+// in both panels, and a polynomial too long for one line of the legend.
+Summary QuinticOfLongLabels() {
+  Summary s;
+  s.PointCount = 21;
+  s.Degree = 5;
+  for (int x = 0; x <= 20; ++x) {
+    s.X.push_back(x);
+    s.Y.push_back(x % 2 == 0 ? 200000 : -200000);
+    s.MnkResiduals.push_back(x % 2 == 0 ? 238509.3 : -238509.3);
+  }
+  s.Coefficients = {Coefficient(0, 104596.27329164, "104596.27329164"),
+                    Coefficient(1, -81841.43222446, "-81841.43222446"),
+                    Coefficient(2, 17014.40301499, " 17014.40301499"),
+                    Coefficient(3, -1292.23314037, " -1292.23314037"),
+                    Coefficient(4, 32.30582851, "    32.30582851"),
+                    Coefficient(5, 0, "     0.00000000")};
+  s.ExactCoefficients = {104596.27329192547,  -81841.432225063939, 17014.403015210661,
+                         -1292.2331403957464, 32.30582850989366,   0};
+  return s;
+}
+
+// Ordinates near 1e300 that differ in the sixth digit: y tick labels of 12
+// characters, more than the panels' usual left edge leaves room for.
+Summary TwelveCharacterLabels() {
+  Summary s;
+  s.PointCount = 4;
+  s.Degree = 1;
+  s.X = {1, 2, 3, 4};
+  s.Y = {1.00001e300, 1.00002e300, 1.00003e300, 1.000035e300};
+  s.Coefficients = {Coefficient(0, 1.0000025e300, " 1.000002E+0300"),
+                    Coefficient(1, 8.5e294, " 8.500000E+0294")};
+  s.ExactCoefficients = {1.0000025e300, 8.5e294};
+  s.MnkResiduals = {-1e294, 5e293, 2e294, -1.5e294};
+  return s;
+}
+
+// ---- the data both pictures draw
+
+TEST(PlotModel, TheYRangeIsThePointsAndTheCurves) {
+  const PlotModel m = MakePlotModel(LineToAThousand());
+  EXPECT_EQ(m.X, LineToAThousand().X);
+  EXPECT_EQ(m.NotFinite, 0);
+  ASSERT_EQ(m.SampleX.size(), size_t(CurveSamples));
+  EXPECT_EQ(m.SampleX.front(), 0.0);
+  EXPECT_EQ(m.SampleX.back(), 5.0);
+  // The curve's ends, below the lowest point and above the highest.
+  EXPECT_EQ(m.YRange.Low, -5.23809524);
+  EXPECT_EQ(m.YRange.High, 203.42857143 * 5 + -5.23809524);
+  // The residual range holds zero and every residual.
+  EXPECT_EQ(m.ResidualRange.Low, -18.19);
+  EXPECT_EQ(m.ResidualRange.High, 21.52);
+}
+
+TEST(PlotModel, PointsNotFiniteAreLeftOutWithTheirResiduals) {
+  const PlotModel m = MakePlotModel(WithInfinitePoint());
+  EXPECT_EQ(m.X, (std::vector<double>{0, 1, 2}));
+  EXPECT_EQ(m.NotFinite, 1);
+  EXPECT_EQ(m.ResidualX, (std::vector<double>{0, 1, 2}));
+  EXPECT_EQ(m.Residual, (std::vector<double>{0, 0, 0}));
+  // A single abscissa: the curves run over the axis nice ticks give it.
+  const PlotModel single = MakePlotModel(SinglePoint());
+  EXPECT_EQ(single.CurveLow, 1.8);
+  EXPECT_EQ(single.CurveHigh, 2.2);
+}
+
 // ---- terminal picture
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -580,6 +749,19 @@ TEST(TerminalPlot, HugeCurveValuesAreClippedNotScaled) {
   EXPECT_NE(PlotArea(text, 8).find('*'), std::string::npos);
 }
 
+// The line through data between 0 and 1000 draws 0 to 1000, not -500 to
+// 1500: its top row is labelled 1000, its bottom row 0.
+TEST(TerminalPlot, CurveAHairPastATickAddsNoEmptyBand) {
+  const std::vector<std::string> lines =
+      Lines(RenderTerminalPlot(LineToAThousand(), {60, 20, true, false}));
+  EXPECT_EQ(lines[0].substr(0, 5), "1000+") << lines[0];
+  EXPECT_EQ(lines[19].substr(0, 5), "   0+") << lines[19];
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("1500"), std::string::npos) << line;
+    EXPECT_EQ(line.find("-500"), std::string::npos) << line;
+  }
+}
+
 TEST(TerminalPlot, NotFinitePointsAreCountedInTheLegend) {
   const std::string text = RenderTerminalPlot(WithInfinitePoint(), {72, 8, true, false});
   EXPECT_NE(text.find("o points (1 not finite, not drawn)"), std::string::npos) << text;
@@ -690,15 +872,141 @@ TEST(SvgPlot, NoPoints) {
   EXPECT_EQ(Count(svg, "<circle "), 0u);
 }
 
+// A text element of the SVG: where it stands, how, and what it says.
+struct SvgText {
+  double x = 0, y = 0;
+  std::string anchor, content;
+  bool rotated = false;
+};
+
+std::vector<SvgText> Texts(const std::string& svg) {
+  std::vector<SvgText> texts;
+  for (size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
+    const size_t open = svg.find('>', at);
+    const std::string tag = svg.substr(at, open - at);
+    const auto attribute = [&](const std::string& name) {
+      const size_t start = tag.find(" " + name + "=\"") + name.size() + 3;
+      return tag.substr(start, tag.find('"', start) - start);
+    };
+    SvgText t;
+    t.x = std::stod(attribute("x"));
+    t.y = std::stod(attribute("y"));
+    t.anchor = attribute("text-anchor");
+    t.rotated = tag.find("rotate(-90 ") != std::string::npos;
+    t.content = svg.substr(open + 1, svg.find("</text>", open) - open - 1);
+    texts.push_back(t);
+  }
+  return texts;
+}
+
+// The legend's words for mnk, its continued lines joined by a space.
+std::string LegendPolynomial(const std::string& svg) {
+  std::string words;
+  double firstX = 0;
+  for (const SvgText& t : Texts(svg)) {
+    if (t.content.rfind("mnk: ", 0) == 0) {
+      words = t.content;
+      firstX = t.x;
+    } else if (!words.empty()) {
+      if (t.x <= firstX) break;  // continued lines stand further right
+      words += " " + t.content;
+    }
+  }
+  return words;
+}
+
+// The y tick labels of the main panel (above `split`) or of the residual one.
+std::vector<std::string> YLabels(const std::string& svg, bool main, double split = 420) {
+  std::vector<std::string> labels;
+  for (const SvgText& t : Texts(svg))
+    if (t.anchor == "end" && !t.rotated && (t.y < split) == main) labels.push_back(t.content);
+  return labels;
+}
+
+TEST(SvgPlot, CurveAHairPastATickAddsNoEmptyBand) {
+  const std::string svg = RenderSvg(LineToAThousand());
+  EXPECT_EQ(YLabels(svg, true),
+            (std::vector<std::string>{"0", "200", "400", "600", "800", "1000"}));
+}
+
+// In the face drawn no tick label character is wider than 0.64 of the font
+// size (12 px), and no glyph reaches more than 0.24 of it below its baseline
+// or 0.93 above: a rotated title whose baseline stands at x reaches from
+// x - 11.2 to x + 2.9. It must stay on the page and clear of every y tick
+// label, which ends 6 px left of its panel.
+TEST(SvgPlot, RotatedTitlesClearTheWidestTickLabel) {
+  const ShapeCase cases[] = {
+      {"labels of 7 characters, as -200000", QuinticOfLongLabels()},
+      {"labels of 12 characters: the panels move right", TwelveCharacterLabels()},
+      {"labels of 1 character", Typical()},
+      {"a cubic", Cubic()},
+  };
+  for (const ShapeCase& c : cases) {
+    const std::vector<SvgText> texts = Texts(RenderSvg(c.summary));
+    std::vector<double> titles;
+    for (const SvgText& t : texts)
+      if (t.rotated) titles.push_back(t.x);
+    ASSERT_EQ(titles.size(), 2u) << c.edge;
+    size_t labels = 0;
+    for (const double title : titles) {
+      EXPECT_GE(title - 0.93 * 12, 0) << c.edge;
+      for (const SvgText& t : texts) {
+        if (t.anchor != "end" || t.rotated) continue;
+        ++labels;
+        const double left = t.x - 0.64 * 12 * double(t.content.size());
+        EXPECT_GT(left, title + 0.24 * 12) << c.edge << ": " << t.content;
+      }
+    }
+    EXPECT_GE(labels, 2 * 4u) << c.edge;
+  }
+}
+
+// An upper bound of a legend line's width in the face drawn: "m" is 0.98
+// of the size, "+" and "=" 0.84, a space, point, colon or hyphen 0.37, a
+// superscript 0.54, every other character (digits, letters) at most 0.64.
+double LegendWidthBound(const std::string& text) {
+  double em = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c & 0xC0) == 0x80) continue;  // counted with its lead byte
+    em += c >= 0x80                                      ? 0.54
+          : c == 'm'                                     ? 0.98
+          : c == '+' || c == '='                         ? 0.84
+          : c == ' ' || c == '.' || c == ':' || c == '-' ? 0.37
+                                                         : 0.64;
+  }
+  return em * 12;
+}
+
+TEST(SvgPlot, ALongPolynomialWrapsInsideThePage) {
+  const std::string svg = RenderSvg(QuinticOfLongLabels());
+  EXPECT_EQ(LegendPolynomial(svg),
+            "mnk: y = 104596.27329164 - 81841.43222446 x + 17014.40301499 x² - 1292.23314037 x³ "
+            "+ 32.30582851 x⁴ + 0.00000000 x⁵");
+  double lowestLegend = 0;
+  size_t mnkLines = 0;
+  for (const SvgText& t : Texts(svg)) {
+    if (t.y >= 72 + 18) break;  // the legend ends before the first panel's labels
+    lowestLegend = std::max(lowestLegend, t.y);
+    EXPECT_LE(t.x + LegendWidthBound(t.content), 800) << t.content;
+    mnkLines += t.content.rfind("mnk: ", 0) == 0 || t.content[0] == '+' || t.content[0] == '-';
+  }
+  EXPECT_EQ(mnkLines, 2u);
+  // The main panel starts below the legend's last line.
+  const size_t clip = svg.find("<clipPath id=\"main-area\"><rect ");
+  const size_t top = svg.find(" y=\"", clip) + 4;
+  EXPECT_GT(std::stod(svg.substr(top)), lowestLegend + 4);
+}
+
 TEST(SvgPlot, PolynomialSignsAndPowers) {
   Summary s = Typical();
   s.Coefficients = {
       Coefficient(0, -1, "    -1.00000000"),     Coefficient(1, 2, "     2.00000000"),
       Coefficient(2, -3, "    -3.00000000"),     Coefficient(3, 0, "     0.00000000"),
       Coefficient(4, 2.5e40, " 2.500000E+0040"), Coefficient(5, -1, "    -1.00000000")};
-  EXPECT_NE(RenderSvg(s).find(">mnk: y = -1.00000000 + 2.00000000 x - 3.00000000 x² + 0.00000000 x³"
-                              " + 2.500000E+0040 x⁴ - 1.00000000 x⁵<"),
-            std::string::npos);
+  EXPECT_EQ(LegendPolynomial(RenderSvg(s)),
+            "mnk: y = -1.00000000 + 2.00000000 x - 3.00000000 x² + 0.00000000 x³"
+            " + 2.500000E+0040 x⁴ - 1.00000000 x⁵");
 }
 
 // Long x labels (2^31 and 2^31 + 1, ten digits apart in the eleventh) take

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
 // Runs the built mnk-view: exit statuses, its messages, the JSON keys scripts
-// rely on, and, over every shared vector, the same fields and failures as the
-// built mnk itself.
+// rely on, many files at once, and, over every shared vector, the same fields
+// and failures as the built mnk itself.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "program_run.h"
@@ -99,14 +105,27 @@ TEST(ViewProgram, ExitStatusesAndMessages) {
        2,
        "",
        "mnk-view: --min-digits takes 0 to 17\nTry 'mnk-view --help'.\n"},
-      {"two files",
-       {"a", "b"},
+      {"two files, neither there: each is said, the status is 2",
+       {"/nonexistent/a", "/nonexistent/b"},
        "",
        2,
        "",
-       "mnk-view: more than one FILE\nTry 'mnk-view --help'.\n"},
+       "mnk-view: cannot open /nonexistent/a: No such file or directory\n"
+       "mnk-view: cannot open /nonexistent/b: No such file or directory\n"},
+      {"one picture file for several inputs",
+       {"--svg", "fit.svg", "a", "b"},
+       "",
+       2,
+       "",
+       "mnk-view: --svg takes a single FILE\nTry 'mnk-view --help'.\n"},
+      {"JSON and summary lines at once",
+       {"--json", "--summary", Example("typical-lf")},
+       "",
+       2,
+       "",
+       "mnk-view: --json and --summary exclude each other\nTry 'mnk-view --help'.\n"},
       {"version", {"--version"}, "", 0, "mnk-view " MNK_VERSION "\n", ""},
-      {"help", {"--help"}, "", 0, "Usage: mnk-view [OPTIONS] [FILE]\n", ""},
+      {"help", {"--help"}, "", 0, "Usage: mnk-view [OPTIONS] [FILE...]\n", ""},
   };
   for (const StatusCase& c : cases) {
     const ProgramRun run = View(c.args, c.input);
@@ -153,6 +172,175 @@ TEST(ViewProgram, JsonKeysScriptsRelyOn) {
   EXPECT_EQ(f.at("failure").at("message"), "Invalid floating point operation.");
   EXPECT_TRUE(f.at("condition").is_null());
   EXPECT_TRUE(f.at("coefficients").empty());
+}
+
+// ---- many files at once
+
+// The output of several files: each report headed by its name, a blank line
+// between reports; an unreadable file gets its message on standard error and
+// no report, and the files after it are still done.
+TEST(ViewManyFiles, ReportsInTurnAnUnreadableOneInTheMiddle) {
+  const std::string first = Example("typical-lf"), last = Example("degree-2");
+  const ProgramRun run = View({"--no-plot", first, "/nonexistent/input", "/", last});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "mnk-view: cannot open /nonexistent/input: No such file or directory\n"
+            "mnk-view: cannot open /: Is a directory\n");
+  const ProgramRun alone1 = View({"--no-plot", first}), alone2 = View({"--no-plot", last});
+  EXPECT_EQ(run.out,
+            "==> " + first + " <==\n" + alone1.out + "\n==> " + last + " <==\n" + alone2.out);
+  // Standard input among the files, by -; with the plot, the plot follows each report.
+  const ProgramRun withInput = View({"--width", "40", "-", first}, "1\n2 3\n0\n");
+  EXPECT_EQ(withInput.status, 0);
+  EXPECT_EQ(withInput.out.rfind("==> - <==\nmnk-view: 1 point, degree 0\n", 0), 0u)
+      << withInput.out;
+  EXPECT_NE(withInput.out.find(View({"--width", "40", first}).out), std::string::npos);
+}
+
+// One JSON object per line, each with the path exactly as given and
+// otherwise the keys and values of that file's own JSON object.
+TEST(ViewManyFiles, JsonLinesEachWithItsFile) {
+  const std::vector<std::string> files = {Example("typical-lf"), "/nonexistent/input",
+                                          Example("repeated-abscissa"), "-",
+                                          Example("large-abscissas")};
+  const std::string input = "1\n2 3\n0\n";
+  const ProgramRun run = View({"--json", files[0], files[1], files[2], files[3], files[4]}, input);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "mnk-view: cannot open /nonexistent/input: No such file or directory\n");
+  std::istringstream lines(run.out);
+  std::vector<std::string> read;
+  for (std::string line; std::getline(lines, line);) {
+    nlohmann::json j = nlohmann::json::parse(line);  // one whole object a line
+    ASSERT_TRUE(j.is_object()) << line;
+    read.push_back(j.at("file").get<std::string>());
+    // The rest is the file's own single-object report.
+    const std::string file = read.back();
+    const nlohmann::json alone = nlohmann::json::parse(View({"--json", file}, input).out);
+    EXPECT_FALSE(alone.contains("file")) << "one file keeps its object as it was";
+    j.erase("file");
+    EXPECT_EQ(j, alone) << file;
+  }
+  EXPECT_EQ(read, (std::vector<std::string>{files[0], files[2], files[3], files[4]}));
+  EXPECT_EQ(run.out.back(), '\n');
+}
+
+struct ManyStatusCase {
+  const char* edge;
+  std::vector<std::string> args;
+  int status;
+};
+
+TEST(ViewManyFiles, TheHighestStatusWins) {
+  const std::string good = Example("typical-lf"), fails = Example("repeated-abscissa"),
+                    weak = Example("large-abscissas"), missing = "/nonexistent/input";
+  const ManyStatusCase cases[] = {
+      {"two good files", {good, good}, 0},
+      {"a failing dialogue after a good one", {good, fails}, 1},
+      {"a failing dialogue before a good one", {fails, good}, 1},
+      {"an unreadable file among a failing and a good one", {fails, missing, good}, 2},
+      {"an unreadable file first", {missing, good, fails}, 2},
+      {"too few digits outranks an unreadable file", {"--min-digits", "6", missing, weak}, 3},
+      {"too few digits and a failure", {"--min-digits", "6", fails, weak, good}, 3},
+  };
+  for (const ManyStatusCase& c : cases) {
+    std::vector<std::string> args = c.args;
+    for (const char* form : {"--no-plot", "--json", "--summary"}) {
+      args.insert(args.begin(), form);
+      EXPECT_EQ(View(args).status, c.status) << c.edge << " " << form;
+      args.erase(args.begin());
+    }
+  }
+}
+
+// A --summary line: the name (which may hold spaces) and five columns.
+struct SummaryColumns {
+  std::string name, points, degree, digits, printed, verdict;
+};
+
+// The five columns are the last five words; the name is what stands before them.
+SummaryColumns Columns(std::string line) {
+  std::string words[5];
+  for (int k = 4; k >= 0; --k) {
+    const size_t end = line.find_last_not_of(' ');
+    const size_t start = end == std::string::npos ? end : line.find_last_of(' ', end);
+    if (start == std::string::npos) return {};
+    words[k] = line.substr(start + 1, end - start);
+    line.erase(start);
+  }
+  return {line.substr(0, line.find_last_not_of(' ') + 1),
+          words[0],
+          words[1],
+          words[2],
+          words[3],
+          words[4]};
+}
+
+std::string RightAligned(const std::string& text, size_t width) {
+  return std::string(width - std::min(width, text.size()), ' ') + text;
+}
+
+TEST(ViewManyFiles, SummaryLines) {
+  // A name with spaces in it, beside the examples.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("mnk view summary " + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string spaced = (folder / "a fit.in").string();
+  std::filesystem::copy_file(Example("degree-2"), spaced,
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::vector<std::string> files = {Example("typical-lf"), Example("large-abscissas"),
+                                          "/nonexistent/input", Example("repeated-abscissa"),
+                                          spaced};
+  std::vector<std::string> args = {"--summary"};
+  args.insert(args.end(), files.begin(), files.end());
+  const ProgramRun run = View(args);
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "mnk-view: cannot open /nonexistent/input: No such file or directory\n");
+  std::istringstream text(run.out);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1u + 4u) << run.out;  // the header, then the readable files in order
+  // The header names the columns; the name column is as wide as the longest name.
+  const size_t width = std::max_element(files.begin(), files.end(), [](auto& a, auto& b) {
+                         return a.size() < b.size();
+                       })->size();
+  EXPECT_EQ(lines[0],
+            "file" + std::string(width - 4, ' ') + "  points  degree  digits  printed  verdict");
+  struct Expected {
+    std::string name, points, degree, digits;
+  };
+  const Expected expected[] = {{files[0], "3", "1", "17"},
+                               {files[1], "11", "3", "0"},
+                               {files[3], "2", "1", "-"},  // no coefficients: no digits
+                               {files[4], "5", "2", "14"}};
+  const std::set<std::string> words = {"trusted", "weak", "singular", "fails", "refused", "-"};
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const std::string& line = lines[i + 1];
+    const SummaryColumns c = Columns(line);
+    EXPECT_EQ(c.name, expected[i].name) << line;
+    EXPECT_EQ(c.points, expected[i].points) << line;
+    EXPECT_EQ(c.degree, expected[i].degree) << line;
+    EXPECT_EQ(c.digits, expected[i].digits) << line;
+    // The printed field's digits: known where the digits are, 0 to 17.
+    if (c.digits == "-") {
+      EXPECT_EQ(c.printed, "-") << line;
+    } else {
+      EXPECT_TRUE(c.printed.find_first_not_of("0123456789") == std::string::npos &&
+                  !c.printed.empty() && std::stoi(c.printed) <= 17)
+          << line;
+    }
+    EXPECT_EQ(words.count(c.verdict), 1u) << line;
+    // The name padded to its column, each figure right-aligned under its header.
+    EXPECT_EQ(line.substr(0, width + 2 + 6 + 2 + 6 + 2 + 6 + 2 + 7),
+              expected[i].name + std::string(width - expected[i].name.size(), ' ') + "  " +
+                  RightAligned(c.points, 6) + "  " + RightAligned(c.degree, 6) + "  " +
+                  RightAligned(c.digits, 6) + "  " + RightAligned(c.printed, 7))
+        << line;
+  }
+  // One file: the header and its line, no more.
+  const ProgramRun one = View({"--summary", Example("typical-lf")});
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 2);
 }
 
 // mnk's report lines ("a k=FIELD") and its failure class, from its own output.

@@ -58,9 +58,7 @@ json Centred(const std::optional<CentredRetry>& c) {
           {"coefficients", Rows(c->Coefficients)}};
 }
 
-}  // namespace
-
-std::string JsonReport(const Summary& s) {
+json Facts(const Summary& s) {
   json exact = json::array();
   for (double v : s.ExactCoefficients) exact.push_back(Number(v));
   const json out = {
@@ -77,7 +75,24 @@ std::string JsonReport(const Summary& s) {
       {"centred", Centred(s.Centred)},
       {"lower_degree", s.SaferDegree ? json(*s.SaferDegree) : json(nullptr)},
   };
-  // Every text is ASCII or UTF-8 the program made; should one not be, it is
-  // replaced rather than thrown over.
-  return out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  return out;
+}
+
+// Every text is ASCII or UTF-8 the program made, but a file name may be
+// neither: a byte that is not UTF-8 is replaced rather than thrown over.
+std::string Dumped(const json& j, int indent) {
+  return j.dump(indent, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace
+
+std::string JsonReport(const Summary& s) {
+  return Dumped(Facts(s), 2);
+}
+
+std::string JsonLine(const Summary& s, const std::string& file) {
+  const json facts = Facts(s);
+  json line = {{"file", file}};
+  for (const auto& [key, value] : facts.items()) line[key] = value;
+  return Dumped(line, -1);
 }

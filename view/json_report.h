@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The summary as one JSON object, for scripts.
+// The summary as one JSON object, for scripts: indented for one input, or
+// on one line with the file it was read from, for many (JSON Lines).
 #pragma once
 
 #include <string>
@@ -7,3 +8,5 @@
 #include "view/summary.h"
 
 std::string JsonReport(const Summary& s);
+// One line: "file" (the path as given) first, then the keys of JsonReport.
+std::string JsonLine(const Summary& s, const std::string& file);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // mnk-view: what mnk's fixed output cannot say. Reads a dialogue input as mnk
 // reads it, and shows how many digits of each printed coefficient are right,
-// how well the fit fits, and a picture of it.
+// how well the fit fits, and a picture of it; for many inputs, one report
+// (or JSON line, or summary line) after another.
 #include <fcntl.h>
 #include <getopt.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 
 #include "view/analysis.h"
 #include "view/json_report.h"
+#include "view/summary_line.h"
 #include "view/svg_plot.h"
 #include "view/terminal.h"
 #include "view/terminal_plot.h"
@@ -30,14 +33,18 @@ constexpr int ExitDone = 0, ExitMnkFails = 1, ExitUsage = 2, ExitTooFewDigits = 
 constexpr int DefaultColumns = 72;
 
 const char Usage[] =
-    "Usage: mnk-view [OPTIONS] [FILE]\n"
+    "Usage: mnk-view [OPTIONS] [FILE...]\n"
     "Reads the input of an mnk dialogue (FILE, or standard input when FILE is\n"
     "absent or -), fits it as mnk does and sets mnk's coefficients against the\n"
     "exact least-squares solution: the correct digits of each, the residuals,\n"
-    "the condition of the normal matrix, a verdict, and a plot.\n"
+    "the condition of the normal matrix, a verdict, and a plot. Given several\n"
+    "FILEs, it reports on each in turn, headed by its name.\n"
     "\n"
-    "  --json            write the facts as one JSON object instead of the report\n"
-    "  --svg FILE        also write the picture as an SVG file\n"
+    "  --json            write the facts as one JSON object instead of the report;\n"
+    "                    for several FILEs one a line, each with its \"file\"\n"
+    "  --summary         write one line per FILE: name, points, degree, the\n"
+    "                    weakest coefficient's digits and printed field's, verdict\n"
+    "  --svg FILE        also write the picture as an SVG file (one input only)\n"
     "  --ascii           draw the terminal plot with plain characters\n"
     "  --no-plot         leave the terminal plot out\n"
     "  --width N         draw the terminal plot N columns wide\n"
@@ -47,14 +54,16 @@ const char Usage[] =
     "  --version         show the version and exit\n"
     "\n"
     "Exit status: 0 done, 1 mnk fails on the input, 2 usage error or unreadable\n"
-    "file, 3 fewer correct digits than --min-digits asks for.\n";
+    "file, 3 fewer correct digits than --min-digits asks for; for several FILEs\n"
+    "the highest of theirs.\n";
 
 struct Options {
-  bool Json = false, Ascii = false, Plot = true;
+  bool Json = false, Lines = false, Ascii = false, Plot = true;  // Lines: --summary
   std::string Svg;
-  int Width = 0;       // 0: the terminal's, or DefaultColumns
-  int MinDigits = -1;  // -1: no minimum
-  std::string File = "-";
+  int Width = 0;                   // 0: the terminal's, or DefaultColumns
+  int MinDigits = -1;              // -1: no minimum
+  std::vector<std::string> Files;  // as given; "-" (standard input) when none is
+  bool Many() const { return Files.size() > 1; }
 };
 
 int UsageError(const std::string& message) {
@@ -73,8 +82,9 @@ bool ParseCount(const char* text, int low, int high, int& value) {
 
 // Parses the command line; returns -1 to go on, or the exit status.
 int ParseOptions(int argc, char** argv, Options& o) {
-  enum { Json = 256, Svg, Ascii, NoPlot, Width, MinDigits, Help, Version };
+  enum { Json = 256, Lines, Svg, Ascii, NoPlot, Width, MinDigits, Help, Version };
   static const option longOptions[] = {{"json", no_argument, nullptr, Json},
+                                       {"summary", no_argument, nullptr, Lines},
                                        {"svg", required_argument, nullptr, Svg},
                                        {"ascii", no_argument, nullptr, Ascii},
                                        {"no-plot", no_argument, nullptr, NoPlot},
@@ -88,6 +98,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
     switch (c) {
       case Json:
         o.Json = true;
+        break;
+      case Lines:
+        o.Lines = true;
         break;
       case Svg:
         o.Svg = optarg;
@@ -115,8 +128,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
         return UsageError(std::string("unknown option or missing argument: ") + argv[optind - 1]);
     }
   }
-  if (argc - optind > 1) return UsageError("more than one FILE");
-  if (argc - optind == 1) o.File = argv[optind];
+  o.Files.assign(argv + optind, argv + argc);
+  if (o.Files.empty()) o.Files.push_back("-");
+  if (o.Json && o.Lines) return UsageError("--json and --summary exclude each other");
+  // One picture file cannot hold the pictures of several inputs.
+  if (o.Many() && !o.Svg.empty()) return UsageError("--svg takes a single FILE");
   return -1;
 }
 
@@ -127,6 +143,14 @@ bool WriteFile(const std::string& path, const std::string& text) {
   return std::fclose(f) == 0 && written;
 }
 
+// A file that cannot be opened, read or written: said on standard error,
+// after what standard output already holds, so the two read in order.
+int CannotUse(const char* what, const std::string& file, int error) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "mnk-view: cannot %s %s: %s\n", what, file.c_str(), std::strerror(error));
+  return ExitUsage;
+}
+
 int ExitStatus(const Summary& s, const Options& o) {
   if (s.Failure) return ExitMnkFails;
   if (o.MinDigits < 0) return ExitDone;
@@ -134,43 +158,56 @@ int ExitStatus(const Summary& s, const Options& o) {
   return known && s.WeakestDigits >= o.MinDigits ? ExitDone : ExitTooFewDigits;
 }
 
+// The report of one input in the form asked for.
+std::string Report(const Summary& s, const Options& o, const std::string& file, size_t nameWidth) {
+  if (o.Lines) return SummaryLine(s, file, nameWidth);
+  if (o.Json) return o.Many() ? JsonLine(s, file) : JsonReport(s);
+  std::string out = o.Many() ? "==> " + file + " <==\n" : "";
+  out += TextReport(s);
+  if (o.Plot) {
+    PlotOptions plot;
+    plot.Columns = o.Width != 0 ? o.Width : TerminalColumns(1, DefaultColumns);
+    plot.Ascii = o.Ascii;
+    plot.Colour = IsTerminal(1) && std::getenv("NO_COLOR") == nullptr;
+    out += "\n" + RenderTerminalPlot(s, plot);
+  }
+  return out;
+}
+
+// Reads, summarises and reports one input; returns its exit status.
+// `first`: no report has been written before this one.
+int ViewFile(const std::string& file, const Options& o, size_t nameWidth, bool& first) {
+  // 1. The summary, or why the file cannot be read.
+  const int fd = file == "-" ? 0 : ::open(file.c_str(), O_RDONLY);
+  if (fd < 0) return CannotUse("open", file, errno);
+  ViewInput input(fd);
+  const Summary s = Summarise(input);
+  if (fd != 0) ::close(fd);
+  if (input.Error() != 0)  // a directory, say: it opens, but cannot be read
+    return CannotUse(input.FailedAtFirstRead() ? "open" : "read", file, input.Error());
+  // 2. The files beside the report.
+  if (!o.Svg.empty() && !WriteFile(o.Svg, RenderSvg(s))) return CannotUse("write", o.Svg, errno);
+  // 3. The report; text reports of several files stand a blank line apart.
+  std::string out = Report(s, o, file, nameWidth);
+  if (!first && o.Many() && !o.Json && !o.Lines) out.insert(0, "\n");
+  first = false;
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  if (std::fflush(stdout) != 0) return ExitUsage;
+  return ExitStatus(s, o);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options o;
   if (const int status = ParseOptions(argc, argv, o); status >= 0) return status;
-  const int fd = o.File == "-" ? 0 : ::open(o.File.c_str(), O_RDONLY);
-  if (fd < 0) {
-    std::fprintf(stderr, "mnk-view: cannot open %s: %s\n", o.File.c_str(), std::strerror(errno));
-    return ExitUsage;
-  }
-  ViewInput input(fd);
-  const Summary s = Summarise(input);
-  if (fd != 0) ::close(fd);
-  if (input.Error() != 0) {  // a directory, say: it opens, but cannot be read
-    std::fprintf(stderr, "mnk-view: cannot %s %s: %s\n",
-                 input.FailedAtFirstRead() ? "open" : "read", o.File.c_str(),
-                 std::strerror(input.Error()));
-    return ExitUsage;
-  }
-  if (!o.Svg.empty() && !WriteFile(o.Svg, RenderSvg(s))) {
-    std::fprintf(stderr, "mnk-view: cannot write %s: %s\n", o.Svg.c_str(), std::strerror(errno));
-    return ExitUsage;
-  }
-  std::string out;
-  if (o.Json) {
-    out = JsonReport(s);
-  } else {
-    out = TextReport(s);
-    if (o.Plot) {
-      PlotOptions plot;
-      plot.Columns = o.Width != 0 ? o.Width : TerminalColumns(1, DefaultColumns);
-      plot.Ascii = o.Ascii;
-      plot.Colour = IsTerminal(1) && std::getenv("NO_COLOR") == nullptr;
-      out += "\n" + RenderTerminalPlot(s, plot);
-    }
-  }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  if (std::fflush(stdout) != 0) return ExitUsage;
-  return ExitStatus(s, o);
+  size_t nameWidth = NameWidth("file");
+  for (const std::string& file : o.Files) nameWidth = std::max(nameWidth, NameWidth(file));
+  if (o.Lines) std::fputs(SummaryHeader(nameWidth).c_str(), stdout);
+  // Every file is done, whatever the ones before it gave; the status is the highest.
+  int status = ExitDone;
+  bool first = true;
+  for (const std::string& file : o.Files)
+    status = std::max(status, ViewFile(file, o, nameWidth, first));
+  return status;
 }

@@ -68,8 +68,10 @@ struct Summary {
 
   std::optional<FailureFacts> Failure;
   int WeakestDigits = 17;  // over the coefficients, when solved
+  int WeakestPrintedDigits = 17;
   bool AllFieldsCorrect = true;
   std::optional<CentredRetry> Centred;
   std::optional<int> SaferDegree;  // the highest lower degree with 6 or more digits
   std::string Verdict;             // plain words
+  std::string VerdictWord;
 };

@@ -4,48 +4,42 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <utility>
 #include <vector>
 
+#include "view/plot_model.h"
+#include "view/text_width.h"
 #include "view/ticks.h"
 
 namespace {
 
-// The page and its two panels, in pixels.
+// The page and its two panels, in pixels; the panels' left edge moves right
+// when the y tick labels and the titles beside them need more room.
 const int kWidth = 800, kHeight = 600;
 const double kLeft = 90, kRight = 780;
-const double kMainTop = 72, kMainBottom = 402;
+const double kFontSize = 12;
+const double kMargin = 6;        // between the page edge and what is drawn
+const double kLabelGap = 6;      // between a y tick label and its panel
+const double kTitleGap = 6;      // between a rotated title and the widest tick label
+const double kLegendLine = 18;   // from one line of the legend to the next
+const double kLegendTop = 20;    // the first line's baseline
+const double kLegendText = 28;   // from the legend's marker to its words
+const double kBelowLegend = 16;  // from the legend's last baseline to the main panel
+const double kMainBottom = 402;
 const double kResidualTop = 432, kResidualBottom = 532;
-const int kCurveSamples = 400;
 const char* const kMnkColour = "#2a62c9";
 const char* const kExactColour = "#d1462f";
 const char* const kGridColour = "#dddddd";
 
 // A panel: its box and its value axes.
 struct Panel {
-  double Top, Bottom;
+  double Left = kLeft, Top = 0, Bottom = 0;
   AxisTicks X, Y;
-  double Px(double x) const { return kLeft + AxisFraction(X, x) * (kRight - kLeft); }
+  double Px(double x) const { return Left + AxisFraction(X, x) * (kRight - Left); }
   // Off the panel, a value is held just past its edge, where the clip hides it.
   double Py(double y) const {
     return std::clamp(Bottom - AxisFraction(Y, y) * (Bottom - Top), Top - 10, Bottom + 10);
   }
 };
-
-// Horner's rule in double: drawing needs no more.
-double Evaluate(const std::vector<double>& coefficients, double x) {
-  double y = 0;
-  for (size_t k = coefficients.size(); k-- > 0;) y = y * x + coefficients[k];
-  return y;
-}
-
-size_t StoredPoints(const Summary& s) {
-  return std::min({size_t(std::max(s.PointCount, 0)), s.X.size(), s.Y.size()});
-}
-
-bool Drawable(const Summary& s, size_t i) {
-  return std::isfinite(s.X[i]) && std::isfinite(s.Y[i]);
-}
 
 // Fixed two decimals, never "-0.00"; coordinates are already kept near the page.
 std::string Num(double v) {
@@ -95,9 +89,10 @@ std::string Superscript(int power) {
   return out;
 }
 
-// "y = a0 + a1 x + a2 x² ...", each coefficient as mnk prints it.
-std::string Polynomial(const std::vector<CoefficientRow>& rows) {
-  std::string text = "y =";
+// The terms of "y = a0 + a1 x + a2 x² ...", each coefficient as mnk prints
+// it: the first with "y =", each other with its sign as the join.
+std::vector<std::string> PolynomialTerms(const std::vector<CoefficientRow>& rows) {
+  std::vector<std::string> terms;
   for (size_t i = 0; i < rows.size(); ++i) {
     std::string field = Trimmed(rows[i].Field);
     std::string join = " + ";
@@ -105,12 +100,28 @@ std::string Polynomial(const std::vector<CoefficientRow>& rows) {
       join = field[0] == '-' ? " - " : " + ";
       if (i > 0) field.erase(0, 1);
     }
-    text += i == 0 ? " " : join;
-    text += field;
-    if (rows[i].Power >= 1) text += " x";
-    if (rows[i].Power >= 2) text += Superscript(rows[i].Power);
+    std::string term = (i == 0 ? "y = " : join) + field;
+    if (rows[i].Power >= 1) term += " x";
+    if (rows[i].Power >= 2) term += Superscript(rows[i].Power);
+    terms.push_back(term);
   }
-  return text;
+  return terms;
+}
+
+// The terms joined into lines no wider than `width`, the first after
+// `lead`, the others after an indent; a line breaks only between terms,
+// before the sign.
+std::vector<std::string> Wrapped(const std::string& lead, const std::vector<std::string>& terms,
+                                 double width, double indent) {
+  std::vector<std::string> lines{lead};
+  for (size_t i = 0; i < terms.size(); ++i) {
+    const double before = lines.size() == 1 ? 0 : indent;
+    if (i > 0 && before + TextWidth(lines.back() + terms[i], kFontSize) > width)
+      lines.push_back(terms[i].substr(1));  // without the join's leading space
+    else
+      lines.back() += terms[i];
+  }
+  return lines;
 }
 
 std::string Text(double x, double y, const std::string& anchor, const std::string& content,
@@ -129,32 +140,29 @@ std::string Circle(double x, double y, double r, const std::string& fill) {
          "\"/>\n";
 }
 
-// The curve as path data over its x range, broken where it is not finite.
-std::string CurveData(const Panel& p, const std::vector<double>& c, double low, double high) {
+// The curve as path data over its samples, broken where it is not finite.
+std::string CurveData(const Panel& p, const std::vector<double>& xs,
+                      const std::vector<double>& ys) {
   std::string d;
   bool pen = false;
-  for (int i = 0; i < kCurveSamples; ++i) {
-    const double t = double(i) / (kCurveSamples - 1);
-    const double x = low * (1 - t) + high * t;  // a weighted mean: no overflow
-    const double y = Evaluate(c, x);
-    if (!std::isfinite(y)) {
+  for (size_t i = 0; i < xs.size(); ++i) {
+    if (!std::isfinite(ys[i])) {
       pen = false;
       continue;
     }
-    d += (d.empty() ? "" : " ") + std::string(pen ? "L" : "M") + Num(p.Px(x)) + "," + Num(p.Py(y));
+    d += (d.empty() ? "" : " ") + std::string(pen ? "L" : "M") + Num(p.Px(xs[i])) + "," +
+         Num(p.Py(ys[i]));
     pen = true;
   }
   return d;
 }
 
-// About 8 px a character at the labels' 12 px size (digits, points, signs),
-// a little more than they take, so that the estimate errs on the roomy side.
 double LabelWidth(const std::string& label) {
-  return 8.0 * static_cast<double>(label.size());
+  return TextWidth(label, kFontSize);
 }
 
 // Nice x ticks, fewer of them until neighbouring labels leave 10 px between.
-AxisTicks XTicks(const ValueRange& range) {
+AxisTicks XTicks(const ValueRange& range, double left) {
   AxisTicks ticks;
   for (int wanted = 6; wanted >= 2; --wanted) {
     ticks = NiceTicks(range.Low, range.High, wanted);
@@ -163,9 +171,9 @@ AxisTicks XTicks(const ValueRange& range) {
     for (size_t i = 1; i < labels.size(); ++i) {
       const double gap =
           (AxisFraction(ticks, ticks.Values[i]) - AxisFraction(ticks, ticks.Values[i - 1])) *
-          (kRight - kLeft);
+          (kRight - left);
       // The last label may end at its tick (see Axes): then all of it is left of it.
-      const double x = kLeft + AxisFraction(ticks, ticks.Values[i]) * (kRight - kLeft);
+      const double x = left + AxisFraction(ticks, ticks.Values[i]) * (kRight - left);
       const bool endAnchored = x + LabelWidth(labels[i]) / 2 > kWidth;
       const double own = endAnchored ? LabelWidth(labels[i]) : LabelWidth(labels[i]) / 2;
       roomy = roomy && gap >= own + LabelWidth(labels[i - 1]) / 2 + 10;
@@ -183,8 +191,8 @@ std::string Axes(const Panel& p, bool xLabels) {
   const std::vector<std::string> yLabels = TickLabels(p.Y);
   for (size_t i = 0; i < p.Y.Values.size(); ++i) {
     const double y = p.Py(p.Y.Values[i]);
-    svg += Line(kLeft, y, kRight, y, grid);
-    svg += Text(kLeft - 6, y + 4, "end", yLabels[i]);
+    svg += Line(p.Left, y, kRight, y, grid);
+    svg += Text(p.Left - kLabelGap, y + 4, "end", yLabels[i]);
   }
   const std::vector<std::string> xTickLabels = TickLabels(p.X);
   for (size_t i = 0; i < p.X.Values.size(); ++i) {
@@ -194,8 +202,9 @@ std::string Axes(const Panel& p, bool xLabels) {
     const bool clipped = x + LabelWidth(xTickLabels[i]) / 2 > kWidth;
     if (xLabels) svg += Text(x, p.Bottom + 16, clipped ? "end" : "middle", xTickLabels[i]);
   }
-  svg += "<rect x=\"" + Num(kLeft) + "\" y=\"" + Num(p.Top) + "\" width=\"" + Num(kRight - kLeft) +
-         "\" height=\"" + Num(p.Bottom - p.Top) + "\" fill=\"none\" stroke=\"#000000\"/>\n";
+  svg += "<rect x=\"" + Num(p.Left) + "\" y=\"" + Num(p.Top) + "\" width=\"" +
+         Num(kRight - p.Left) + "\" height=\"" + Num(p.Bottom - p.Top) +
+         "\" fill=\"none\" stroke=\"#000000\"/>\n";
   return svg;
 }
 
@@ -204,95 +213,118 @@ std::string Path(const std::string& data, const char* colour, const std::string&
          "\" stroke-width=\"1.5\" clip-path=\"url(#main-area)\"" + extra + "/>\n";
 }
 
+// The baseline of the legend's line from 0: points, mnk's lines, exact.
+double LegendY(size_t line) {
+  return kLegendTop + kLegendLine * double(line);
+}
+
 struct Picture {
+  PlotModel Model;
+  std::vector<std::string> MnkLines;  // the legend's words for mnk's polynomial
+  double TitleX = 0;                  // the baseline of the rotated y titles
   Panel Main, Residual;
-  double CurveLow = 0, CurveHigh = 0;
-  std::vector<double> Mnk;
   std::string MnkData, ExactData;  // empty when there is no such curve or it does not show
 };
 
-// 1. The axes and the curves.
-Picture Place(const Summary& s) {
-  Picture p;
-  std::vector<double> xs, ys, samples;
-  for (size_t i = 0; i < StoredPoints(s); ++i)
-    if (Drawable(s, i)) xs.push_back(s.X[i]), ys.push_back(s.Y[i]);
-  for (const CoefficientRow& row : s.Coefficients) p.Mnk.push_back(row.Mnk);
-  const ValueRange xr = FiniteRange(xs);
-  p.Main.X = XTicks(xr);
-  p.CurveLow = xr.Low < xr.High ? xr.Low : p.Main.X.Low;
-  p.CurveHigh = xr.Low < xr.High ? xr.High : p.Main.X.High;
-  for (const std::vector<double>* c : {&std::as_const(p.Mnk), &s.ExactCoefficients}) {
-    if (c->empty()) continue;
-    for (int i = 0; i < kCurveSamples; ++i) {
-      const double t = double(i) / (kCurveSamples - 1);
-      samples.push_back(Evaluate(*c, p.CurveLow * (1 - t) + p.CurveHigh * t));
-    }
-  }
-  const ValueRange yr = CurveRange(FiniteRange(ys), samples);
-  p.Main.Top = kMainTop, p.Main.Bottom = kMainBottom;
-  p.Main.Y = NiceTicks(yr.Low, yr.High, 5);
-  if (!p.Mnk.empty()) p.MnkData = CurveData(p.Main, p.Mnk, p.CurveLow, p.CurveHigh);
-  if (!s.ExactCoefficients.empty()) {
-    const std::string exact = CurveData(p.Main, s.ExactCoefficients, p.CurveLow, p.CurveHigh);
-    if (exact != p.MnkData) p.ExactData = exact;  // drawn only where it differs at this scale
-  }
-  // The residual axis always holds zero.
-  ValueRange rr;
-  Include(rr, 0);
-  for (size_t i = 0; i < std::min(StoredPoints(s), s.MnkResiduals.size()); ++i)
-    if (Drawable(s, i)) Include(rr, s.MnkResiduals[i]);
-  p.Residual = {kResidualTop, kResidualBottom, p.Main.X, NiceTicks(rr.Low, rr.High, 3)};
-  return p;
-}
+// The legend's words for mnk: its polynomial, wrapped at the panels' right
+// edge, the continued lines under the first term.
+const char* const kContinuedAfter = "mnk: y = ";
 
-// 2. The legend: a marker and a line of text for each of points, mnk, exact.
-std::string PointsLegend(const Summary& s, int drawn) {
-  const size_t stored = StoredPoints(s);
-  std::string points = std::to_string(drawn) + (drawn == 1 ? " point" : " points");
-  if (size_t(drawn) < stored)
-    points += " (" + std::to_string(stored - size_t(drawn)) + " not finite, not drawn)";
-  return Circle(kLeft + 10, 16, 3, "#000000") + Text(kLeft + 28, 20, "start", points);
-}
-
-std::string MnkLegend(const Summary& s) {
+std::vector<std::string> MnkWords(const Summary& s) {
   if (s.Coefficients.empty()) {
     std::string words = "mnk: no polynomial";
     if (s.Failure) words += " (" + s.Failure->Class + ": " + s.Failure->Message + ")";
-    return Text(kLeft + 28, 38, "start", words);
+    return {words};
   }
-  return Line(kLeft, 34, kLeft + 20, 34,
-              "stroke=\"" + std::string(kMnkColour) + "\" stroke-width=\"1.5\"") +
-         Text(kLeft + 28, 38, "start", "mnk: " + Polynomial(s.Coefficients));
+  return Wrapped("mnk: ", PolynomialTerms(s.Coefficients), kRight - (kLeft + kLegendText),
+                 TextWidth(kContinuedAfter, kFontSize));
+}
+
+// 1. The axes and the curves: the y ticks first, since the widest of their
+//    labels sets the panels' left edge, and that the room for the x labels.
+Picture Place(const Summary& s) {
+  Picture p;
+  p.Model = MakePlotModel(s);
+  const PlotModel& m = p.Model;
+  p.MnkLines = MnkWords(s);
+  p.Main.Top = LegendY(1 + p.MnkLines.size()) + kBelowLegend;  // under the exact line
+  p.Main.Bottom = kMainBottom;
+  p.Main.Y = SnugTicks(m.YRange.Low, m.YRange.High, 5);
+  p.Residual.Top = kResidualTop, p.Residual.Bottom = kResidualBottom;
+  p.Residual.Y = SnugTicks(m.ResidualRange.Low, m.ResidualRange.High, 3);
+  // The titles stand left of the widest label, their glyphs' descent clear
+  // of it; the panels start where the titles' ascent still leaves a margin.
+  double widest = 0;
+  for (const AxisTicks* t : {&p.Main.Y, &p.Residual.Y})
+    for (const std::string& label : TickLabels(*t)) widest = std::max(widest, LabelWidth(label));
+  const double besideLabels = kLabelGap + widest + kTitleGap + TextDescent * kFontSize;
+  const double left = std::max(kLeft, std::ceil(kMargin + TextAscent * kFontSize + besideLabels));
+  p.TitleX = left - besideLabels;
+  p.Main.Left = p.Residual.Left = left;
+  p.Main.X = p.Residual.X = XTicks(m.XRange, left);
+  if (!m.MnkSamples.empty()) p.MnkData = CurveData(p.Main, m.SampleX, m.MnkSamples);
+  if (!m.ExactSamples.empty()) {
+    const std::string exact = CurveData(p.Main, m.SampleX, m.ExactSamples);
+    if (exact != p.MnkData) p.ExactData = exact;  // drawn only where it differs at this scale
+  }
+  return p;
+}
+
+// 2. The legend: a marker and the words for each of points, mnk, exact.
+std::string PointsLegend(const PlotModel& m) {
+  const size_t drawn = m.X.size();
+  std::string points = std::to_string(drawn) + (drawn == 1 ? " point" : " points");
+  if (m.NotFinite > 0) points += " (" + std::to_string(m.NotFinite) + " not finite, not drawn)";
+  return Circle(kLeft + 10, LegendY(0) - 4, 3, "#000000") +
+         Text(kLeft + kLegendText, LegendY(0), "start", points);
+}
+
+std::string MnkLegend(const Summary& s, const Picture& p) {
+  std::string svg;
+  if (!s.Coefficients.empty())
+    svg = Line(kLeft, LegendY(1) - 4, kLeft + 20, LegendY(1) - 4,
+               "stroke=\"" + std::string(kMnkColour) + "\" stroke-width=\"1.5\"");
+  const double indent = TextWidth(kContinuedAfter, kFontSize);
+  for (size_t i = 0; i < p.MnkLines.size(); ++i)
+    svg +=
+        Text(kLeft + kLegendText + (i == 0 ? 0 : indent), LegendY(1 + i), "start", p.MnkLines[i]);
+  return svg;
 }
 
 std::string ExactLegend(const Summary& s, const Picture& p) {
+  const double y = LegendY(1 + p.MnkLines.size());
   if (s.ExactCoefficients.empty())
-    return Text(kLeft + 28, 56, "start",
+    return Text(kLeft + kLegendText, y, "start",
                 s.Singular ? "no exact fit: the normal matrix is singular" : "no exact fit");
   if (p.ExactData.empty())
-    return Text(kLeft + 28, 56, "start", "exact least squares: no visible difference from mnk");
-  return Line(kLeft, 52, kLeft + 20, 52,
+    return Text(kLeft + kLegendText, y, "start",
+                "exact least squares: no visible difference from mnk");
+  return Line(kLeft, y - 4, kLeft + 20, y - 4,
               "stroke=\"" + std::string(kExactColour) +
                   "\" stroke-width=\"1.5\" stroke-dasharray=\"6,4\"") +
-         Text(kLeft + 28, 56, "start", "exact least squares");
+         Text(kLeft + kLegendText, y, "start", "exact least squares");
+}
+
+// A title along a panel's left side, read from below.
+std::string SideTitle(const Picture& p, const Panel& panel, const std::string& words) {
+  const double middle = (panel.Top + panel.Bottom) / 2;
+  return Text(p.TitleX, middle, "middle", words,
+              " transform=\"rotate(-90 " + Num(p.TitleX) + " " + Num(middle) + ")\"");
 }
 
 // 3. The main panel: exact curve under mnk's, the points on top.
-std::string MainPanel(const Summary& s, const Picture& p) {
+std::string MainPanel(const Picture& p) {
+  const Panel& main = p.Main;
   // The curves are clipped to the panel; the points always lie inside it.
-  std::string svg = "<clipPath id=\"main-area\"><rect x=\"" + Num(kLeft) + "\" y=\"" +
-                    Num(kMainTop) + "\" width=\"" + Num(kRight - kLeft) + "\" height=\"" +
-                    Num(kMainBottom - kMainTop) + "\"/></clipPath>\n";
-  svg += Axes(p.Main, false);
+  std::string svg = "<clipPath id=\"main-area\"><rect x=\"" + Num(main.Left) + "\" y=\"" +
+                    Num(main.Top) + "\" width=\"" + Num(kRight - main.Left) + "\" height=\"" +
+                    Num(main.Bottom - main.Top) + "\"/></clipPath>\n";
+  svg += Axes(main, false);
   if (!p.ExactData.empty()) svg += Path(p.ExactData, kExactColour, " stroke-dasharray=\"6,4\"");
   if (!p.MnkData.empty()) svg += Path(p.MnkData, kMnkColour, "");
-  for (size_t i = 0; i < StoredPoints(s); ++i)
-    if (Drawable(s, i)) svg += Circle(p.Main.Px(s.X[i]), p.Main.Py(s.Y[i]), 3, "#000000");
-  svg += Text(kLeft - 56, (kMainTop + kMainBottom) / 2, "middle", "y",
-              " transform=\"rotate(-90 " + Num(kLeft - 56) + " " +
-                  Num((kMainTop + kMainBottom) / 2) + ")\"");
-  return svg;
+  for (size_t i = 0; i < p.Model.X.size(); ++i)
+    svg += Circle(main.Px(p.Model.X[i]), main.Py(p.Model.Y[i]), 3, "#000000");
+  return svg + SideTitle(p, main, "y");
 }
 
 // 4. The residual panel: a stem from the zero line to each residual.
@@ -300,20 +332,17 @@ std::string ResidualPanel(const Summary& s, const Picture& p) {
   const Panel& r = p.Residual;
   std::string svg = Axes(r, true);
   const double zero = r.Py(0);
-  svg += Line(kLeft, zero, kRight, zero, "stroke=\"#000000\" stroke-width=\"1\"");
+  svg += Line(r.Left, zero, kRight, zero, "stroke=\"#000000\" stroke-width=\"1\"");
   const std::string stem = "stroke=\"" + std::string(kMnkColour) + "\" stroke-width=\"1\"";
-  for (size_t i = 0; i < std::min(StoredPoints(s), s.MnkResiduals.size()); ++i) {
-    if (!Drawable(s, i) || !std::isfinite(s.MnkResiduals[i])) continue;
-    const double x = r.Px(s.X[i]), y = r.Py(s.MnkResiduals[i]);
+  for (size_t i = 0; i < p.Model.Residual.size(); ++i) {
+    const double x = r.Px(p.Model.ResidualX[i]), y = r.Py(p.Model.Residual[i]);
     svg += Line(x, zero, x, y, stem) + Circle(x, y, 2.5, kMnkColour);
   }
   if (s.MnkResiduals.empty())
-    svg += Text((kLeft + kRight) / 2, kResidualTop + 18, "middle",
+    svg += Text((r.Left + kRight) / 2, kResidualTop + 18, "middle",
                 "no residuals: mnk has no polynomial");
-  const double middle = (kResidualTop + kResidualBottom) / 2;
-  svg += Text(kLeft - 56, middle, "middle", "y - p(x)",
-              " transform=\"rotate(-90 " + Num(kLeft - 56) + " " + Num(middle) + ")\"");
-  svg += Text((kLeft + kRight) / 2, kResidualBottom + 40, "middle", "x");
+  svg += SideTitle(p, r, "y - p(x)");
+  svg += Text((r.Left + kRight) / 2, kResidualBottom + 40, "middle", "x");
   return svg;
 }
 
@@ -331,15 +360,14 @@ std::string Page(const std::string& title, const std::string& body) {
 }  // namespace
 
 std::string RenderSvg(const Summary& s) {
-  int drawn = 0;
-  for (size_t i = 0; i < StoredPoints(s); ++i) drawn += Drawable(s, i) ? 1 : 0;
+  const Picture p = Place(s);
+  const size_t drawn = p.Model.X.size();
   if (drawn == 0) {
     const std::string note = s.PointCount <= 0 ? "no points to draw" : "no finite points to draw";
     return Page("mnk fit: " + note, Text(kWidth / 2.0, kHeight / 2.0, "middle", note));
   }
-  const Picture p = Place(s);
   const std::string title = "mnk fit of degree " + std::to_string(s.Degree) + " to " +
                             std::to_string(drawn) + (drawn == 1 ? " point" : " points");
-  return Page(title, PointsLegend(s, drawn) + MnkLegend(s) + ExactLegend(s, p) + MainPanel(s, p) +
+  return Page(title, PointsLegend(p.Model) + MnkLegend(s, p) + ExactLegend(s, p) + MainPanel(p) +
                          ResidualPanel(s, p));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "view/braille_canvas.h"
+#include "view/plot_model.h"
 #include "view/ticks.h"
 
 namespace {
@@ -14,7 +15,6 @@ namespace {
 enum Layer { kNone = 0, kExact = 1, kMnk = 2, kPoint = 3 };
 
 const int kMinColumns = 30, kMinRows = 3;
-const int kCurveSamples = 256;  // for the y range, before the width is known
 
 // One character cell of output: its text (one column wide) and its layer.
 struct Glyph {
@@ -23,47 +23,15 @@ struct Glyph {
 };
 using Row = std::vector<Glyph>;
 
-struct Points {
-  std::vector<double> X, Y;
-  int NotFinite = 0;
-};
-
 // Everything that places the picture.
 struct Frame {
   AxisTicks X, Y;
   std::vector<std::string> YLabels;
   int LabelWidth = 0, Cells = 0, Rows = 0;
-  double CurveLow = 0, CurveHigh = 0;  // the x range the curves are drawn over
+  double CurveLow = 0, CurveHigh = 0;  // the x range the curves are drawn over (the model's)
   int DotWidth() const { return 2 * Cells; }
   int DotHeight() const { return 4 * Rows; }
 };
-
-// Horner's rule in double: drawing needs no more.
-double Evaluate(const std::vector<double>& coefficients, double x) {
-  double y = 0;
-  for (size_t k = coefficients.size(); k-- > 0;) y = y * x + coefficients[k];
-  return y;
-}
-
-std::vector<double> MnkCoefficients(const Summary& s) {
-  std::vector<double> c;
-  for (const CoefficientRow& row : s.Coefficients) c.push_back(row.Mnk);
-  return c;
-}
-
-Points FinitePoints(const Summary& s) {
-  Points p;
-  const size_t n = std::min({size_t(std::max(s.PointCount, 0)), s.X.size(), s.Y.size()});
-  for (size_t i = 0; i < n; ++i) {
-    if (std::isfinite(s.X[i]) && std::isfinite(s.Y[i])) {
-      p.X.push_back(s.X[i]);
-      p.Y.push_back(s.Y[i]);
-    } else {
-      ++p.NotFinite;
-    }
-  }
-  return p;
-}
 
 int Round(double v) {
   return int(std::floor(v + 0.5));
@@ -86,28 +54,11 @@ bool TicksHaveRowsOfTheirOwn(const Frame& f) {
   return true;
 }
 
-// The curves run over the points' x range, or the whole axis when it is one value.
-void SetCurveRange(Frame& f, const Points& p) {
-  const ValueRange xs = FiniteRange(p.X);
-  f.CurveLow = xs.Low < xs.High ? xs.Low : f.X.Low;
-  f.CurveHigh = xs.Low < xs.High ? xs.High : f.X.High;
-}
-
-// 1. The axes: x over the points, y over the points and the curves near them.
-void PlaceAxes(Frame& f, const Points& p, const std::vector<std::vector<double>>& curves) {
-  f.X = NiceTicks(FiniteRange(p.X).Low, FiniteRange(p.X).High);
-  SetCurveRange(f, p);
-  std::vector<double> samples;
-  for (const std::vector<double>& c : curves) {
-    if (c.empty()) continue;
-    for (int i = 0; i < kCurveSamples; ++i) {
-      const double t = double(i) / (kCurveSamples - 1);
-      samples.push_back(Evaluate(c, f.CurveLow * (1 - t) + f.CurveHigh * t));
-    }
-  }
-  const ValueRange ys = CurveRange(FiniteRange(p.Y), samples);
-  for (int wanted = 5; wanted >= 2; --wanted) {  // fewer ticks until each has a row of its own
-    f.Y = NiceTicks(ys.Low, ys.High, wanted);
+// 1. The y axis: over the points and the curves near them, fewer ticks
+//    until each has a row of its own.
+void PlaceYAxis(Frame& f, const PlotModel& m) {
+  for (int wanted = 5; wanted >= 2; --wanted) {
+    f.Y = SnugTicks(m.YRange.Low, m.YRange.High, wanted);
     if (TicksHaveRowsOfTheirOwn(f)) break;
   }
   f.YLabels = TickLabels(f.Y);
@@ -119,7 +70,7 @@ void PlaceAxes(Frame& f, const Points& p, const std::vector<std::vector<double>>
 std::vector<std::vector<Dot>> CurvePaths(const Frame& f, const std::vector<double>& c) {
   std::vector<std::vector<Dot>> paths(1);
   for (int x = DotColumn(f, f.CurveLow); x <= DotColumn(f, f.CurveHigh); ++x) {
-    const double y = Evaluate(c, AxisValue(f.X, double(x) / (f.DotWidth() - 1)));
+    const double y = EvaluatePolynomial(c, AxisValue(f.X, double(x) / (f.DotWidth() - 1)));
     if (std::isfinite(y))
       paths.back().push_back({x, DotRow(f, y)});
     else if (!paths.back().empty())
@@ -140,19 +91,18 @@ struct Drawing {
   bool ExactShown = false;
 };
 
-Drawing Draw(const Frame& f, const Points& p, const std::vector<double>& mnk,
-             const std::vector<double>& exact, bool ascii) {
+Drawing Draw(const Frame& f, const PlotModel& m, bool ascii) {
   Drawing d{BrailleCanvas(f.Cells, f.Rows)};
-  if (!exact.empty()) {
+  if (!m.Exact.empty()) {
     BrailleCanvas mnkAlone(f.Cells, f.Rows), exactAlone(f.Cells, f.Rows);
-    if (!mnk.empty()) DrawCurve(mnkAlone, f, mnk, kMnk, 1);
-    DrawCurve(exactAlone, f, exact, kExact, 1);
+    if (!m.Mnk.empty()) DrawCurve(mnkAlone, f, m.Mnk, kMnk, 1);
+    DrawCurve(exactAlone, f, m.Exact, kExact, 1);
     d.ExactShown = !mnkAlone.SameDots(exactAlone);
   }
-  if (d.ExactShown) DrawCurve(d.Canvas, f, exact, kExact, ascii ? 1 : 2);
-  if (!mnk.empty()) DrawCurve(d.Canvas, f, mnk, kMnk, 1);
-  for (size_t i = 0; i < p.X.size(); ++i)
-    d.Canvas.Set({DotColumn(f, p.X[i]), DotRow(f, p.Y[i])}, kPoint);
+  if (d.ExactShown) DrawCurve(d.Canvas, f, m.Exact, kExact, ascii ? 1 : 2);
+  if (!m.Mnk.empty()) DrawCurve(d.Canvas, f, m.Mnk, kMnk, 1);
+  for (size_t i = 0; i < m.X.size(); ++i)
+    d.Canvas.Set({DotColumn(f, m.X[i]), DotRow(f, m.Y[i])}, kPoint);
   return d;
 }
 
@@ -233,16 +183,15 @@ Row XLabelRow(const Frame& f, int columns, bool& crowded) {
 }
 
 // Fewer x ticks until every label has room.
-Row FitXAxis(Frame& f, const Points& p, int columns) {
-  const ValueRange xs = FiniteRange(p.X);
+Row FitXAxis(Frame& f, const PlotModel& m, int columns) {
   Row labels;
   for (int wanted = 5; wanted >= 2; --wanted) {
-    f.X = NiceTicks(xs.Low, xs.High, wanted);
+    f.X = NiceTicks(m.XRange.Low, m.XRange.High, wanted);
     bool crowded = false;
     labels = XLabelRow(f, columns, crowded);
     if (!crowded) break;
   }
-  SetCurveRange(f, p);
+  f.CurveLow = m.CurveLow, f.CurveHigh = m.CurveHigh;
   return labels;
 }
 
@@ -259,9 +208,9 @@ std::vector<std::string> Sample(bool ascii, const char* mark, const char* cell) 
   return ascii ? std::vector<std::string>{mark} : std::vector<std::string>{cell, cell};
 }
 
-std::vector<Row> LegendEntries(const Summary& s, const Points& p, bool exactShown, bool ascii) {
+std::vector<Row> LegendEntries(const Summary& s, const PlotModel& m, bool exactShown, bool ascii) {
   std::string points = " points";
-  if (p.NotFinite > 0) points += " (" + std::to_string(p.NotFinite) + " not finite, not drawn)";
+  if (m.NotFinite > 0) points += " (" + std::to_string(m.NotFinite) + " not finite, not drawn)";
   std::vector<Row> entries{Entry({ascii ? "o" : "\u28FF"}, kPoint, points)};
   if (s.Coefficients.empty())
     entries.push_back(Entry({}, kNone, "mnk: no polynomial"));
@@ -321,23 +270,22 @@ std::string Emit(const Row& row, bool colour) {
 
 std::string RenderTerminalPlot(const Summary& s, const PlotOptions& o) {
   if (s.PointCount <= 0) return "no points to draw\n";
-  const Points p = FinitePoints(s);
-  if (p.X.empty()) return "no finite points to draw\n";
+  const PlotModel m = MakePlotModel(s);
+  if (m.X.empty()) return "no finite points to draw\n";
   const int columns = std::max(o.Columns, kMinColumns);
-  const std::vector<double> mnk = MnkCoefficients(s);
   // 1. The geometry: the y labels fix the width left for the plot area.
   Frame f;
   f.Rows = std::max(o.Rows, kMinRows);
-  PlaceAxes(f, p, {mnk, s.ExactCoefficients});
+  PlaceYAxis(f, m);
   f.Cells = std::max(columns - f.LabelWidth - 1, 1);
-  const Row xLabels = FitXAxis(f, p, columns);
+  const Row xLabels = FitXAxis(f, m, columns);
   // 2. The drawing.
-  const Drawing d = Draw(f, p, mnk, s.ExactCoefficients, o.Ascii);
+  const Drawing d = Draw(f, m, o.Ascii);
   // 3. The lines.
   std::vector<Row> rows = PlotRows(f, d.Canvas, o.Ascii);
   rows.push_back(XAxisRow(f, o.Ascii));
   rows.push_back(xLabels);
-  for (Row& line : Legend(LegendEntries(s, p, d.ExactShown, o.Ascii), columns))
+  for (Row& line : Legend(LegendEntries(s, m, d.ExactShown, o.Ascii), columns))
     rows.push_back(line);
   std::string text;
   for (const Row& row : rows) text += Emit(row, o.Colour);

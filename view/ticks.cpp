@@ -107,6 +107,36 @@ std::string ExponentLabel(int64_t multiple, int exponent, int decimals) {
   return (multiple < 0 ? "-" : "") + digits + "e" + std::to_string(power);
 }
 
+// The ticks at the multiples of a nice step from the last at or below low
+// to the first at or above high.
+AxisTicks CoveringTicks(double low, double high, Decimal step) {
+  AxisTicks t;
+  t.StepDigit = int(step.Fraction);
+  t.Exponent = step.Exponent;
+  const int64_t m = t.StepDigit;
+  const int e = t.Exponent;
+  // 1. The outer multiples. The quotient may miss by one next to a
+  //    multiple; the tick values decide.
+  const double stepValue = TickValue(m, e);
+  int64_t first = int64_t(std::floor(low / stepValue));
+  int64_t last = int64_t(std::ceil(high / stepValue));
+  while (TickValue((first + 1) * m, e) <= low) ++first;
+  while (TickValue(first * m, e) > low) --first;
+  while (TickValue((last - 1) * m, e) >= high) --last;
+  while (TickValue(last * m, e) < high) ++last;
+  // 2. The ticks; an outer one beyond the largest double gives way to the data end.
+  for (int64_t k = first; k <= last; ++k) {
+    const double v = TickValue(k * m, e);
+    if (!std::isfinite(v)) continue;
+    t.Multiples.push_back(k * m);
+    t.Values.push_back(v);
+  }
+  const double lowTick = TickValue(first * m, e), highTick = TickValue(last * m, e);
+  t.Low = std::isfinite(lowTick) ? lowTick : low;
+  t.High = std::isfinite(highTick) ? highTick : high;
+  return t;
+}
+
 }  // namespace
 
 ValueRange FiniteRange(const std::vector<double>& values) {
@@ -137,36 +167,38 @@ ValueRange CurveRange(ValueRange points, const std::vector<double>& curve) {
 AxisTicks NiceTicks(double low, double high, int wanted) {
   Widen(low, high);
   wanted = std::max(wanted, 2);
-  // 1. A nice span, from the half span so that it cannot overflow.
-  Decimal half = Split(high / 2 - low / 2);
+  // A nice span, from the half span so that it cannot overflow, then a nice
+  // step for about `wanted` ticks over that span.
+  const Decimal half = Split(high / 2 - low / 2);
   const Decimal span = NiceNumber(Normalized({half.Fraction * 2, half.Exponent}), false);
-  // 2. A nice step for about `wanted` ticks over that span.
-  const Decimal step = NiceNumber(Normalized({span.Fraction / (wanted - 1), span.Exponent}), true);
-  AxisTicks t;
-  t.StepDigit = int(step.Fraction);
-  t.Exponent = step.Exponent;
-  const int64_t m = t.StepDigit;
-  const int e = t.Exponent;
-  // 3. The outer multiples: the last step at or below low, the first at or
-  //    above high. The quotient may miss by one next to a multiple; the
-  //    tick values decide.
-  const double stepValue = TickValue(m, e);
-  int64_t first = int64_t(std::floor(low / stepValue));
-  int64_t last = int64_t(std::ceil(high / stepValue));
-  while (TickValue((first + 1) * m, e) <= low) ++first;
-  while (TickValue(first * m, e) > low) --first;
-  while (TickValue((last - 1) * m, e) >= high) --last;
-  while (TickValue(last * m, e) < high) ++last;
-  // 4. The ticks; an outer one beyond the largest double gives way to the data end.
-  for (int64_t k = first; k <= last; ++k) {
-    const double v = TickValue(k * m, e);
-    if (!std::isfinite(v)) continue;
-    t.Multiples.push_back(k * m);
-    t.Values.push_back(v);
+  return CoveringTicks(low, high,
+                       NiceNumber(Normalized({span.Fraction / (wanted - 1), span.Exponent}), true));
+}
+
+AxisTicks SnugTicks(double low, double high, int wanted) {
+  Widen(low, high);
+  wanted = std::max(wanted, 2);
+  // 1. A nice step for about `wanted` ticks over the span itself.
+  const Decimal half = Split(high / 2 - low / 2);
+  AxisTicks t = CoveringTicks(
+      low, high, NiceNumber(Normalized({half.Fraction * 2 / (wanted - 1), half.Exponent}), true));
+  // 2. An end that passes the tick inside it by less than SnugSlack of the
+  //    span ends the axis there, at the data end. Halved, so that neither
+  //    difference can overflow.
+  const double slack = (high / 2 - low / 2) * SnugSlack;
+  const size_t n = t.Values.size();
+  if (n >= 2 && t.Values[0] < low && t.Values[1] <= high && t.Values[1] / 2 - low / 2 < slack) {
+    t.Values.erase(t.Values.begin());
+    t.Multiples.erase(t.Multiples.begin());
+    t.Low = low;
   }
-  const double lowTick = TickValue(first * m, e), highTick = TickValue(last * m, e);
-  t.Low = std::isfinite(lowTick) ? lowTick : low;
-  t.High = std::isfinite(highTick) ? highTick : high;
+  const size_t m = t.Values.size();
+  if (m >= 2 && t.Values[m - 1] > high && t.Values[m - 2] >= low &&
+      high / 2 - t.Values[m - 2] / 2 < slack) {
+    t.Values.pop_back();
+    t.Multiples.pop_back();
+    t.High = high;
+  }
   return t;
 }
 

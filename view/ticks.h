@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Axis ticks at round numbers: a step of 1, 2 or 5 times a power of ten for
-// about the wanted number of ticks, the axis ends at the outer ticks, and the
-// tick labels written from the decimal tick values themselves.
+// about the wanted number of ticks, the axis ends at the outer ticks (or,
+// snug, at the data ends that pass a tick by a hair), and the tick labels
+// written from the decimal tick values themselves.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,17 @@ struct AxisTicks {
 // Ticks covering low..high (finite, low <= high). Equal or nearly equal ends
 // are first widened around their middle.
 AxisTicks NiceTicks(double low, double high, int wanted = 5);
+
+// How far, as a fraction of the span, the data may pass the tick inside an
+// end before SnugTicks adds a tick beyond it.
+inline constexpr double SnugSlack = 0.02;
+
+// Ticks for the values of a picture's y axis: a nice step for about `wanted`
+// ticks over the span low..high itself, and the axis ends at the outer ticks,
+// except that an end passing the tick inside it by less than SnugSlack of the
+// span ends the axis at the data end: a curve that passes a tick by a hair
+// adds no empty band.
+AxisTicks SnugTicks(double low, double high, int wanted = 5);
 
 // One label per tick, all with the same number of decimals: fixed form, or
 // exponent form ("2.5e7", "-1e-5") when the largest tick is 10^6 or more or

@@ -14,7 +14,7 @@ else()
   return()
 endif()
 
-# The summary of an input and its text and JSON forms.
+# The summary of an input and its text, JSON and one-line forms.
 add_library(mnk_view_core STATIC
   view/input.cpp
   view/rational.cpp
@@ -23,6 +23,7 @@ add_library(mnk_view_core STATIC
   view/analysis.cpp
   view/text_report.cpp
   view/json_report.cpp
+  view/summary_line.cpp
 )
 target_include_directories(mnk_view_core PUBLIC ${MNK_GMPXX_INCLUDE_DIR})
 target_link_libraries(mnk_view_core PUBLIC mnk_core ${MNK_GMPXX_LIBRARY} ${MNK_GMP_LIBRARY}

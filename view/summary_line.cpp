@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#include "view/summary_line.h"
+
+#include <iterator>
+
+namespace {
+
+// The figure columns after the name, each right-aligned in its header's width.
+const char* const kColumns[] = {"points", "degree", "digits", "printed"};
+
+std::string Right(const std::string& text, size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string Padded(const std::string& name, size_t width) {
+  const size_t shown = NameWidth(name);
+  return name + std::string(shown < width ? width - shown : 0, ' ');
+}
+
+// Digits are known where mnk solved and the exact fit exists.
+std::string Digits(const Summary& s, int digits) {
+  return s.Solved && !s.Singular ? std::to_string(digits) : "-";
+}
+
+}  // namespace
+
+size_t NameWidth(const std::string& file) {
+  size_t shown = 0;
+  for (unsigned char c : file) shown += (c & 0xC0) != 0x80 ? 1 : 0;
+  return shown;
+}
+
+std::string SummaryHeader(size_t nameWidth) {
+  std::string line = Padded("file", nameWidth);
+  for (const char* column : kColumns) line += "  " + std::string(column);
+  return line + "  verdict\n";
+}
+
+std::string SummaryLine(const Summary& s, const std::string& file, size_t nameWidth) {
+  const std::string figures[] = {std::to_string(s.PointCount), std::to_string(s.Degree),
+                                 Digits(s, s.WeakestDigits), Digits(s, s.WeakestPrintedDigits)};
+  std::string line = Padded(file, nameWidth);
+  for (size_t i = 0; i < std::size(figures); ++i)
+    line += "  " + Right(figures[i], std::string(kColumns[i]).size());
+  return line + "  " + (s.VerdictWord.empty() ? "-" : s.VerdictWord) + "\n";
+}
