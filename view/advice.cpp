@@ -207,3 +207,10 @@ std::optional<LowerDegree> TryLowerDegree(const AdviceInput& in) {
   }
   return std::nullopt;
 }
+
+std::optional<std::string> FirstProposal(const Summary& s) {
+  if (s.Centred) return s.Centred->Input;
+  if (s.Rescaled) return s.Rescaled->Input;
+  if (s.Lower) return s.Lower->Input;
+  return std::nullopt;
+}

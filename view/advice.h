@@ -47,5 +47,9 @@ std::optional<CentredRetry> TryCentred(const AdviceInput& in);
 std::optional<RescaledRetry> TryRescaled(const AdviceInput& in);
 std::optional<LowerDegree> TryLowerDegree(const AdviceInput& in);
 
+// The dialogue text of the first proposal of the verdict: centred, rescaled
+// or a lower degree; none when there is none.
+std::optional<std::string> FirstProposal(const Summary& s);
+
 // The level below which the dropped terms are significant.
 inline constexpr double SignificanceLevel = 0.05;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "view/advice.h"
 #include "view/analysis.h"
 #include "view/json_report.h"
 #include "view/svg_plot.h"
@@ -38,6 +39,8 @@ const char Usage[] =
     "\n"
     "  --json            write the facts as one JSON object instead of the report\n"
     "  --svg FILE        also write the picture as an SVG file\n"
+    "  --write-advice FILE  write the first proposal (centred, rescaled, lower\n"
+    "                    degree) as a dialogue input that mnk reads\n"
     "  --ascii           draw the terminal plot with plain characters\n"
     "  --no-plot         leave the terminal plot out\n"
     "  --width N         draw the terminal plot N columns wide\n"
@@ -52,6 +55,7 @@ const char Usage[] =
 struct Options {
   bool Json = false, Ascii = false, Plot = true;
   std::string Svg;
+  std::string Advice;  // --write-advice: where the proposal goes
   int Width = 0;       // 0: the terminal's, or DefaultColumns
   int MinDigits = -1;  // -1: no minimum
   std::string File = "-";
@@ -73,7 +77,7 @@ bool ParseCount(const char* text, int low, int high, int& value) {
 
 // Parses the command line; returns -1 to go on, or the exit status.
 int ParseOptions(int argc, char** argv, Options& o) {
-  enum { Json = 256, Svg, Ascii, NoPlot, Width, MinDigits, Help, Version };
+  enum { Json = 256, Svg, Ascii, NoPlot, Width, MinDigits, Help, Version, WriteAdvice };
   static const option longOptions[] = {{"json", no_argument, nullptr, Json},
                                        {"svg", required_argument, nullptr, Svg},
                                        {"ascii", no_argument, nullptr, Ascii},
@@ -82,6 +86,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
                                        {"min-digits", required_argument, nullptr, MinDigits},
                                        {"help", no_argument, nullptr, Help},
                                        {"version", no_argument, nullptr, Version},
+                                       {"write-advice", required_argument, nullptr, WriteAdvice},
                                        {nullptr, 0, nullptr, 0}};
   opterr = 0;
   for (int c; (c = getopt_long(argc, argv, "", longOptions, nullptr)) != -1;) {
@@ -111,6 +116,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
       case Version:
         std::printf("mnk-view %s\n", MNK_VERSION);
         return ExitDone;
+      case WriteAdvice:
+        o.Advice = optarg;
+        break;
       default:
         return UsageError(std::string("unknown option or missing argument: ") + argv[optind - 1]);
     }
@@ -156,6 +164,16 @@ int main(int argc, char** argv) {
   if (!o.Svg.empty() && !WriteFile(o.Svg, RenderSvg(s))) {
     std::fprintf(stderr, "mnk-view: cannot write %s: %s\n", o.Svg.c_str(), std::strerror(errno));
     return ExitUsage;
+  }
+  if (!o.Advice.empty()) {
+    const std::optional<std::string> advice = FirstProposal(s);
+    if (!advice) {
+      std::fprintf(stderr, "mnk-view: no proposal to write to %s\n", o.Advice.c_str());
+    } else if (!WriteFile(o.Advice, *advice)) {
+      std::fprintf(stderr, "mnk-view: cannot write %s: %s\n", o.Advice.c_str(),
+                   std::strerror(errno));
+      return ExitUsage;
+    }
   }
   std::string out;
   if (o.Json) {
