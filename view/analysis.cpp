@@ -87,20 +87,13 @@ std::string SolverExplanation(const ProgramFailure& failure, const Comparison& c
          ExactSolutionText(*c.Exact);
 }
 
-// Why the printed fields cannot be used as they stand, or "". The printed
-// polynomial may fit worse than the exact one by 1 % of the exact residual
-// sum of squares and by what rounding the ordinates to doubles alone can
-// cause, points * (2^-53 * the largest |y|)^2; and a coefficient that is
-// significant at 5 % must keep at least 2 digits in its field.
+// Why the printed fields cannot be used as they stand, or "": the printed
+// polynomial fits too far worse (PrintedFitTooFar), or a coefficient that
+// is significant at 5 % keeps fewer than 2 digits in its field.
 std::string PrintedWarning(const Summary& s, const mpq_class& exactSquares,
                            const mpq_class& printedSquares) {
   std::string warning;
-  mpq_class largest = 0;
-  for (double y : s.Y) largest = std::max<mpq_class>(largest, abs(ToRational(y)));
-  mpq_class rounding = largest;
-  mpq_div_2exp(rounding.get_mpq_t(), rounding.get_mpq_t(), 53);
-  const mpq_class bound = exactSquares / 100 + rounding * rounding * static_cast<long>(s.Y.size());
-  if (printedSquares - exactSquares > bound)
+  if (PrintedFitTooFar(exactSquares, printedSquares, s.Y))
     warning = "the polynomial of the printed fields has a residual sum of squares of " +
               SignificantText(printedSquares, 4) + " against the exact fit's " +
               SignificantText(exactSquares, 4) + ", more than rounding explains";
@@ -127,6 +120,17 @@ void SplitTokens(const std::vector<std::string>& tokens, size_t points, AdviceIn
 }
 
 }  // namespace
+
+bool PrintedFitTooFar(const mpq_class& exactSquares, const mpq_class& printedSquares,
+                      const std::vector<double>& y) {
+  mpq_class largest = 0;
+  for (double v : y) largest = std::max<mpq_class>(largest, abs(ToRational(v)));
+  mpq_class rounding = largest;  // 2^-53 |y|max: what rounding an ordinate can move it
+  mpq_div_2exp(rounding.get_mpq_t(), rounding.get_mpq_t(), 53);
+  const mpq_class allowance =
+      exactSquares / 100 + rounding * rounding * static_cast<unsigned long>(y.size());
+  return printedSquares - exactSquares > allowance;
+}
 
 Summary Summarise(ViewInput& input) {
   Summary s;
