@@ -233,13 +233,12 @@ struct FieldCase {
 
 TEST(ViewAdvice, PrintedFieldsReadAsDecimals) {
   const FieldCase cases[] = {
-    {"     0.33333333", mpq_class(33333333, 100000000), 8}, {"    -0.00000000", 0, 0},
-    {"     0.00000073", mpq_class(73, 100000000), 0},
-    {
-        "1635349.03346318",
-        mpq_class(81767451673159L, 50000000L)  // 163534903346318 / 10^8, 0},
-        {" 3.333333E-0001", mpq_class(3333333, 10000000), 7},
-    };
+      {"     0.33333333", mpq_class(33333333, 100000000), 8},
+      {"    -0.00000000", 0, 0},
+      {"     0.00000073", mpq_class(73, 100000000), 0},
+      {"1635349.03346318", mpq_class(81767451673159L, 50000000L), 0},  // 163534903346318 / 10^8
+      {" 3.333333E-0001", mpq_class(3333333, 10000000), 7},
+  };
   for (const FieldCase& c : cases) {
     EXPECT_EQ(FieldValue(c.field), c.value) << c.field;
     EXPECT_EQ(CorrectDigits(FieldValue(c.field), mpq_class(1, 3)), c.digitsOfThird) << c.field;
