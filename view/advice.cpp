@@ -203,6 +203,7 @@ std::optional<LowerDegree> TryLowerDegree(const AdviceInput& in) {
     const std::optional<double> p = PartialFP(low, in.SumOfSquares, in.Degree - degree, df);
     if (!p || *p < SignificanceLevel) continue;
     lower.P = *p;
+    lower.Coefficients = c->Rows;
     return lower;
   }
   return std::nullopt;

@@ -61,6 +61,11 @@ json Statistics(const std::optional<FitStatistics>& st) {
           {"absent", st->Absent.empty() ? json(nullptr) : json(st->Absent)}};
 }
 
+json Lower(const std::optional<LowerDegree>& l) {
+  if (!l) return nullptr;
+  return {{"degree", l->Degree}, {"p", Number(l->P)}, {"coefficients", Rows(l->Coefficients)}};
+}
+
 json Rescaled(const std::optional<RescaledRetry>& r) {
   if (!r) return nullptr;
   return {{"x_scale", Number(r->XScale)},
@@ -125,7 +130,7 @@ std::string JsonReport(const Summary& s) {
       {"centred", Centred(s.Centred)},
       {"rescaled", Rescaled(s.Rescaled)},
       {"lower_degree", s.SaferDegree ? json(*s.SaferDegree) : json(nullptr)},
-      {"lower_degree_p", s.Lower ? Number(s.Lower->P) : json(nullptr)},
+      {"lower", Lower(s.Lower)},
   };
   // Every text is ASCII or UTF-8 the program made; should one not be, it is
   // replaced rather than thrown over.

@@ -86,8 +86,9 @@ struct RescaledRetry {
 // A lower degree, offered when the fit is weak and the data allow it.
 struct LowerDegree {
   int Degree = 0;
-  double P = 0;       // of the partial F test that the dropped terms are jointly zero
-  std::string Input;  // the dialogue with that degree
+  double P = 0;  // of the partial F test that the dropped terms are jointly zero
+  std::vector<CoefficientRow> Coefficients;  // mnk's fit of that degree
+  std::string Input;                         // the dialogue with that degree
 };
 
 struct Summary {
