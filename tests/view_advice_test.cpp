@@ -188,6 +188,18 @@ TEST(ViewAdvice, PrintedFieldsOfTheDeflectionFitWarnAndRescale) {
   EXPECT_EQ(s.Rescaled->Input.substr(0, 19), "40\n0.150000 1.1037\n");
 }
 
+TEST(ViewAdvice, OnlyASignificantCoefficientMustKeepTwoDigitsInItsField) {
+  // The large-abscissa cubic: a 3's field keeps no digit of 3.9e-17, but
+  // the term is not significant (p = 1); a 2's field keeps none either, and
+  // with p = 0.96 it is not significant.
+  const Summary s = Of(LargeAbscissas);
+  ASSERT_TRUE(s.Statistics);
+  EXPECT_EQ(s.Coefficients[3].PrintedDigits, 0);
+  EXPECT_GE(*s.Statistics->Coefficients[3].P, SignificanceLevel);
+  EXPECT_FALSE(Has(s.PrintedWarning, "is significant")) << s.PrintedWarning;
+  EXPECT_TRUE(Has(s.PrintedWarning, "more than rounding explains")) << s.PrintedWarning;
+}
+
 TEST(ViewAdvice, PrintedFieldsAtRoundingLevelRaiseNoAlarm) {
   // y = x / 10 as doubles: the fit's residuals are at rounding level, and
   // so are those of the printed 0.00000000 and 0.10000000, though their sum
