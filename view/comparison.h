@@ -13,6 +13,7 @@
 #include "dialogue/console.h"
 #include "extended/program_failure.h"
 #include "solver/fit_workspace.h"
+#include "view/accuracy.h"
 #include "view/exact_fit.h"
 #include "view/summary.h"
 
@@ -33,8 +34,8 @@ struct Comparison {
   std::optional<Rationals> Exact;  // none when the exact system is singular
   ExactSystem System;
   std::vector<CoefficientRow> Rows;  // when mnk solved
-  int Weakest = 17;                  // digits of mnk's doubles
-  int WeakestPrinted = 17;           // digits of the printed fields
+  int Weakest = MaxDigits;           // digits of mnk's doubles
+  int WeakestPrinted = MaxDigits;    // digits of the printed fields
   bool FieldsCorrect = true;
 };
 

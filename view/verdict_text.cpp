@@ -151,7 +151,8 @@ std::string FitVerdict(const Summary& s) {
 }
 
 std::string VerdictWord(const Summary& s) {
-  if (s.Failure && (s.Failure->Class == "ERangeError")) return "refused";
+  // mnk's refusals of a count or a degree, and nothing else, are ERangeError.
+  if (s.Failure && s.Failure->Class == "ERangeError") return "refused";
   if (s.Singular) return "singular";
   if (s.Failure) return "fails";
   const bool trusted =
