@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "view/analysis.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "dialogue/answers.h"
 #include "dialogue/buffer_streams.h"
 #include "dialogue/failure_report.h"
