@@ -94,8 +94,23 @@ class Console {
     if (FirstMalformed.Length == 0) FirstMalformed = token;
   }
 
+  // Told of every real number token the run takes, malformed or not (its
+  // bytes are valid only during the call), so that a tool reading the same
+  // input can quote the points as they were typed; the dialogue sets none.
+  class RealTokenWatcher {
+   public:
+    virtual void Taken(const uint8_t* bytes, size_t length) = 0;
+
+   protected:
+    ~RealTokenWatcher() = default;
+  };
+  void NoteRealToken(const uint8_t* bytes, size_t length) {
+    if (RealTokens != nullptr) RealTokens->Taken(bytes, length);
+  }
+
   int32_t IoStatus = 0;  // the pending console error code, 0 when none
   Token FirstMalformed{{}, 0, 0};
+  RealTokenWatcher* RealTokens = nullptr;
 
  private:
   bool Refill();

@@ -245,6 +245,7 @@ bool ReadShortDecimal(Console& console, double& value) {
 ExtendedReal ReadRealToken(Console& console) {
   Token token;
   console.ReadToken(token, RealTokenLimit);
+  console.NoteRealToken(token.Bytes, token.Length);
   ExtendedReal value;
   if (!ParseRealNumber(token.Bytes, token.Length, value)) {
     console.IoStatus = InvalidNumericInput;
@@ -286,15 +287,25 @@ int32_t ReadWholeNumber(Console& console) {
 
 ExtendedReal ReadRealNumber(Console& console) {
   if (!console.SkipBlanks()) return ExtendedReal();  // end of input, met once
+  const uint8_t* const token = console.BytesAtHand();
+  const uint64_t start = console.InputOffset();
   ExtendedReal value;
-  if (ReadShortDecimal(console, value)) return value;
+  if (ReadShortDecimal(console, value)) {
+    console.NoteRealToken(token, static_cast<size_t>(console.InputOffset() - start));
+    return value;
+  }
   return ReadRealToken(console);
 }
 
 bool ReadRealDouble(Console& console, double& value, ExtendedReal& pending) {
   value = 0.0;
   if (!console.SkipBlanks()) return true;  // end of input, met once: +0
-  if (ReadShortDecimal(console, value)) return true;
+  const uint8_t* const token = console.BytesAtHand();
+  const uint64_t start = console.InputOffset();
+  if (ReadShortDecimal(console, value)) {
+    console.NoteRealToken(token, static_cast<size_t>(console.InputOffset() - start));
+    return true;
+  }
   pending = ReadRealToken(console);
   return false;
 }

@@ -129,7 +129,7 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL mnk dbg)
 set(CPACK_DEBIAN_MNK_PACKAGE_NAME mnk)
 set(CPACK_DEBIAN_MNK_PACKAGE_SECTION math)
-# Run-time dependencies of mnk-view (GMP, the C++ library), by dpkg-shlibdeps;
+# Run-time dependencies of mnk-view (GMP, MPFR, the C++ library), by dpkg-shlibdeps;
 # mnk itself depends on nothing.
 set(CPACK_DEBIAN_MNK_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_DBG_PACKAGE_NAME mnk-dbg)

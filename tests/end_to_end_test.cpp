@@ -183,8 +183,9 @@ TEST(EndToEnd, FaultInEachPhase) {
 }
 
 TEST(EndToEnd, ExamplesPrintTheirExpectedOutput) {
-  for (const char* name : {"typical-crlf", "typical-lf", "degree-2", "repeated-abscissa",
-                           "large-abscissas", "zero-pivot"}) {
+  for (const char* name :
+       {"typical-crlf", "typical-lf", "degree-2", "repeated-abscissa", "large-abscissas",
+        "zero-pivot", "small-coefficients", "exact-quintic"}) {
     const std::string base = std::string(MNK_EXAMPLE_DIR) + "/" + name;
     const std::string expected = ExpectedOutput(base + ".out");
     ASSERT_FALSE(expected.empty()) << name;

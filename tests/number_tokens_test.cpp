@@ -327,6 +327,41 @@ TEST_F(ConsoleTokens, MalformedTokenSetsCode106AndReadsOn) {
   EXPECT_EQ(ReadWholeNumber(*console_), 12);
 }
 
+// Keeps the real tokens the console says it takes.
+class TokenList final : public Console::RealTokenWatcher {
+ public:
+  void Taken(const uint8_t* bytes, size_t length) override {
+    tokens.emplace_back(reinterpret_cast<const char*>(bytes), length);
+  }
+  std::vector<std::string> tokens;
+};
+
+TEST_F(ConsoleTokens, RealTokensAreToldToTheirWatcherEitherWay) {
+  // The short way (judged in place), the general way (an exponent; a token
+  // across two reads; one cut at 64 bytes, whose excess is the next token)
+  // and a malformed one; end of input tells nothing.
+  const std::string cut = "1." + std::string(62, '0');
+  for (size_t chunk : {size_t{3}, Console::BlockSize}) {
+    Feed("-1.5 2e3 123456 " + cut + "25 1,5 ", chunk);
+    TokenList list;
+    console_->RealTokens = &list;
+    for (int i = 0; i < 7; ++i) ReadRealNumber(*console_);
+    double d;
+    ExtendedReal pending;
+    ReadRealDouble(*console_, d, pending);
+    const std::vector<std::string> expected = {"-1.5", "2e3", "123456", cut, "25", "1,5"};
+    EXPECT_EQ(list.tokens, expected) << chunk;
+  }
+  // Read as doubles, as the dialogue reads the points.
+  Feed("0.25\r\n7 1e-3 ");
+  TokenList list;
+  console_->RealTokens = &list;
+  double d;
+  ExtendedReal pending;
+  for (int i = 0; i < 3; ++i) ReadRealDouble(*console_, d, pending);
+  EXPECT_EQ(list.tokens, (std::vector<std::string>{"0.25", "7", "1e-3"}));
+}
+
 TEST_F(ConsoleTokens, TokenSplitAcrossReadsIsWhole) {
   Feed("12345 6", 2);
   EXPECT_EQ(ReadWholeNumber(*console_), 12345);

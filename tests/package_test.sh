@@ -49,11 +49,13 @@ if [ $view = yes ]; then
   [ -f "$work/root/usr/share/man/man1/mnk-view.1.gz" ] || { echo "package lacks mnk-view.1.gz"; exit 1; }
   "$work/root/usr/bin/mnk-view" --no-plot "$example.in" | grep -q '^Verdict: ' ||
     { echo "packaged mnk-view gives no verdict"; exit 1; }
-  # Where mnk-view links GMP dynamically, the package must say so.
-  if "$readelf" -d "$work/root/usr/bin/mnk-view" | grep -q 'NEEDED.*libgmp'; then
-    dpkg-deb -f "$deb" Depends | grep -q 'libgmp' ||
-      { echo "package does not declare mnk-view's dependencies: $(dpkg-deb -f "$deb" Depends)"; exit 1; }
-  fi
+  # Where mnk-view links GMP or MPFR dynamically, the package must say so.
+  for lib in libgmp libmpfr; do
+    if "$readelf" -d "$work/root/usr/bin/mnk-view" | grep -q "NEEDED.*$lib"; then
+      dpkg-deb -f "$deb" Depends | grep -q "$lib" ||
+        { echo "package does not declare mnk-view's dependencies: $(dpkg-deb -f "$deb" Depends)"; exit 1; }
+    fi
+  done
 fi
 
 # 4. A failure of the installed mnk, its place resolved through the debug

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -307,13 +306,13 @@ TEST(ViewManyFiles, SummaryLines) {
   EXPECT_EQ(lines[0],
             "file" + std::string(width - 4, ' ') + "  points  degree  digits  printed  verdict");
   struct Expected {
-    std::string name, points, degree, digits;
+    std::string name, points, degree, digits, printed, verdict;
   };
-  const Expected expected[] = {{files[0], "3", "1", "17"},
-                               {files[1], "11", "3", "0"},
-                               {files[3], "2", "1", "-"},  // no coefficients: no digits
-                               {files[4], "5", "2", "14"}};
-  const std::set<std::string> words = {"trusted", "weak", "singular", "fails", "refused", "-"};
+  const Expected expected[] = {
+      {files[0], "3", "1", "17", "17", "trusted"},
+      {files[1], "11", "3", "0", "0", "weak"},
+      {files[3], "2", "1", "-", "-", "singular"},  // no coefficients: no digits
+      {files[4], "5", "2", "14", "7", "trusted"}};
   for (size_t i = 0; i < std::size(expected); ++i) {
     const std::string& line = lines[i + 1];
     const SummaryColumns c = Columns(line);
@@ -329,7 +328,8 @@ TEST(ViewManyFiles, SummaryLines) {
                   !c.printed.empty() && std::stoi(c.printed) <= 17)
           << line;
     }
-    EXPECT_EQ(words.count(c.verdict), 1u) << line;
+    EXPECT_EQ(c.printed, expected[i].printed) << line;
+    EXPECT_EQ(c.verdict, expected[i].verdict) << line;
     // The name padded to its column, each figure right-aligned under its header.
     EXPECT_EQ(line.substr(0, width + 2 + 6 + 2 + 6 + 2 + 6 + 2 + 7),
               expected[i].name + std::string(width - expected[i].name.size(), ' ') + "  " +
@@ -337,10 +337,125 @@ TEST(ViewManyFiles, SummaryLines) {
                   RightAligned(c.digits, 6) + "  " + RightAligned(c.printed, 7))
         << line;
   }
+  // A refused count: no degree was read, so none is claimed.
+  const ProgramRun refused = View({"--summary", std::string(MNK_VECTOR_DIR) + "/001.in"});
+  const size_t second = refused.out.find('\n') + 1;  // the line after the header, without its end
+  const SummaryColumns r = Columns(refused.out.substr(second, refused.out.size() - second - 1));
+  EXPECT_EQ(r.degree, "-") << refused.out;
+  EXPECT_EQ(r.verdict, "refused") << refused.out;
   // One file: the header and its line, no more.
   const ProgramRun one = View({"--summary", Example("typical-lf")});
   EXPECT_EQ(one.status, 0);
   EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 2);
+}
+
+TEST(ViewProgram, JsonKeysOfTheStatisticsAndTheAdvice) {
+  const ProgramRun run = View({"--json", Example("small-coefficients")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json j = nlohmann::json::parse(run.out);
+  for (const nlohmann::json& row : j.at("coefficients")) {
+    EXPECT_TRUE(row.at("printed_digits").is_number_integer());
+    for (const char* key : {"standard_error", "t", "p"})
+      EXPECT_TRUE(row.at(key).is_number()) << key;
+  }
+  EXPECT_EQ(j.at("coefficients").at(1).at("printed_digits"), 2);  // 0.00000073
+  EXPECT_EQ(j.at("coefficients").at(2).at("printed_digits"), 0);  // -0.00000000
+  const nlohmann::json& st = j.at("statistics");
+  EXPECT_EQ(st.at("df"), 37);
+  for (const char* key : {"residual_standard_error", "r_squared", "adjusted_r_squared", "f", "f_p"})
+    EXPECT_TRUE(st.at(key).is_number()) << key;
+  // residuals.printed has the keys of residuals.mnk.
+  const nlohmann::json& residuals = j.at("residuals");
+  ASSERT_TRUE(residuals.at("printed").is_object());
+  std::vector<std::string> mnkKeys, printedKeys;
+  for (const auto& item : residuals.at("mnk").items()) mnkKeys.push_back(item.key());
+  for (const auto& item : residuals.at("printed").items()) printedKeys.push_back(item.key());
+  EXPECT_EQ(printedKeys, mnkKeys);
+  const nlohmann::json& rescaled = j.at("rescaled");
+  EXPECT_EQ(rescaled.at("x_scale"), 1e-6);
+  EXPECT_EQ(rescaled.at("y_scale"), 10);
+  for (const nlohmann::json& row : rescaled.at("coefficients")) {
+    EXPECT_TRUE(row.at("field").is_string());
+    EXPECT_GE(row.at("printed_digits").get<int>(), 6);
+  }
+  EXPECT_EQ(j.at("verdict_word"), "weak");
+
+  // Absent figures are null: a line through two points has no degree of freedom.
+  const nlohmann::json line = nlohmann::json::parse(View({"--json"}, "2\n0 1\n1 3\n1\n").out);
+  EXPECT_EQ(line.at("statistics").at("df"), 0);
+  EXPECT_TRUE(line.at("statistics").at("residual_standard_error").is_null());
+  EXPECT_TRUE(line.at("statistics").at("f").is_null());
+  EXPECT_TRUE(line.at("coefficients").at(0).at("standard_error").is_null());
+  EXPECT_TRUE(line.at("rescaled").is_null());
+}
+
+TEST(ViewProgram, NoDegreeIsClaimedAfterARefusedCount) {
+  const ProgramRun text = View({"--no-plot"}, "51\n");
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(text.out.substr(0, 36), "mnk-view: 51 points, no degree read\n");
+  const nlohmann::json j = nlohmann::json::parse(View({"--json"}, "51\n").out);
+  EXPECT_TRUE(j.at("degree").is_null());
+  // A refused degree was read: it is claimed.
+  const nlohmann::json d = nlohmann::json::parse(View({"--json"}, "2\n0 1\n1 2\n9\n").out);
+  EXPECT_EQ(d.at("degree"), 9);
+}
+
+// The fields of a report line "a k=FIELD", from mnk's output.
+std::vector<std::string> FieldsOfMnk(const std::string& out);
+
+struct AdviceCase {
+  const char* name;
+  std::string input;
+  const char* proposal;  // the JSON key of the proposal written
+};
+
+TEST(ViewProgram, WrittenAdviceIsWhatMnkPrintsOnIt) {
+  const std::string noisySquare =
+      "11\n2000 1.1\n2001 2.9\n2002 5.05\n2003 6.95\n2004 9.0\n2005 11.1\n2006 12.9\n"
+      "2007 15.05\n2008 16.95\n2009 19.02\n2010 20.98\n2\n\n";
+  const AdviceCase cases[] = {
+      {"rescaled", ReadFile(Example("small-coefficients")), "rescaled"},
+      {"centred", ReadFile(Example("large-abscissas")), "centred"},
+      // Centred first, as the verdict lists it; without a mean, the lower degree.
+      {"centred before the lower degree", noisySquare, "centred"},
+  };
+  const std::string path = ::testing::TempDir() + "mnk-view-advice.in";
+  for (const AdviceCase& c : cases) {
+    std::remove(path.c_str());
+    const ProgramRun view = View({"--json", "--write-advice", path}, c.input);
+    ASSERT_EQ(view.status, 0) << c.name << ": " << view.err;
+    EXPECT_EQ(view.err, "") << c.name;
+    const nlohmann::json j = nlohmann::json::parse(view.out);
+    std::vector<std::string> promised;
+    for (const nlohmann::json& row : j.at(c.proposal).at("coefficients"))
+      promised.push_back(row.at("field"));
+    const ProgramRun mnk = RunProgram(MNK_BINARY, ReadFile(path));
+    EXPECT_EQ(mnk.status, 0) << c.name;
+    EXPECT_EQ(FieldsOfMnk(mnk.out), promised) << c.name << "\n" << mnk.out;
+    EXPECT_FALSE(promised.empty()) << c.name;
+  }
+  // The lower degree of the noisy square, as a file of its own: the same
+  // points with degree 1, and mnk prints the fields promised.
+  const nlohmann::json j = nlohmann::json::parse(View({"--json"}, noisySquare).out);
+  ASSERT_TRUE(j.at("lower").is_object());
+  EXPECT_EQ(j.at("lower").at("degree"), 1);
+  std::string lower = noisySquare;
+  lower.replace(lower.rfind("\n2\n"), 3, "\n1\n");
+  std::vector<std::string> promised;
+  for (const nlohmann::json& row : j.at("lower").at("coefficients"))
+    promised.push_back(row.at("field"));
+  EXPECT_EQ(FieldsOfMnk(RunProgram(MNK_BINARY, lower).out), promised);
+  // Nothing to propose: nothing written, and a word on standard error.
+  std::remove(path.c_str());
+  const ProgramRun none = View({"--write-advice", path, Example("typical-lf")});
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.err, "mnk-view: no proposal to write to " + path + "\n");
+  EXPECT_EQ(std::fopen(path.c_str(), "rb"), nullptr);
+  const ProgramRun unwritable =
+      View({"--write-advice", "/nonexistent/advice.in", Example("large-abscissas")});
+  EXPECT_EQ(unwritable.status, 2);
+  EXPECT_EQ(unwritable.err,
+            "mnk-view: cannot write /nonexistent/advice.in: No such file or directory\n");
 }
 
 // mnk's report lines ("a k=FIELD") and its failure class, from its own output.
@@ -379,6 +494,10 @@ TEST(ViewProgram, EveryVectorGivesMnksOwnFieldsAndFailure) {
         << stem;
     EXPECT_EQ(view.status, mnk.failureClass.empty() ? 0 : 1) << stem;
   }
+}
+
+std::vector<std::string> FieldsOfMnk(const std::string& out) {
+  return OutcomeOfMnk(out).fields;
 }
 
 }  // namespace

@@ -1,162 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "view/analysis.h"
 
-#include <cmath>
-#include <set>
+#include <algorithm>
+#include <cstdio>
 
 #include "dialogue/answers.h"
 #include "dialogue/buffer_streams.h"
-#include "dialogue/coefficient_report.h"
 #include "dialogue/failure_report.h"
 #include "dialogue/number_tokens.h"
-#include "dialogue/render.h"
-#include "solver/least_squares.h"
 #include "view/accuracy.h"
+#include "view/advice.h"
+#include "view/comparison.h"
 #include "view/exact_fit.h"
 #include "view/rational.h"
+#include "view/statistics.h"
+#include "view/verdict_text.h"
 
 namespace {
-
-// Collects what the console writes.
-class StringSink final : public ByteSink {
- public:
-  SinkKind Kind() override { return SinkKind::Other; }
-  int32_t Write(const uint8_t* bytes, size_t length) override {
-    text.append(reinterpret_cast<const char*>(bytes), length);
-    return 0;
-  }
-  std::string text;
-};
-
-using Points = std::vector<double>;
-using Rationals = std::vector<mpq_class>;
-
-// mnk's own fit of a workspace: its solver, then its coefficient report,
-// from which the fields are taken as printed.
-struct MnkFit {
-  std::optional<ProgramFailure> Failure;
-  std::vector<std::string> Fields;
-  std::vector<double> Coefficients;
-};
-
-MnkFit RunMnkFit(FitWorkspace w) {
-  MnkFit fit;
-  try {
-    Solve(w);
-  } catch (const ProgramFailure& failure) {
-    fit.Failure = failure;
-    return fit;
-  }
-  BufferSource noInput(nullptr, 0);
-  StringSink sink;
-  Console console(noInput, sink);
-  WriteCoefficientReport(console, w);
-  console.Flush();
-  // Each line is "a", the power in two characters, "=", the field, CR LF.
-  for (size_t at = 0; at < sink.text.size();) {
-    const size_t end = sink.text.find("\r\n", at);
-    const size_t equals = sink.text.find('=', at);
-    fit.Fields.push_back(sink.text.substr(equals + 1, end - equals - 1));
-    at = end + 2;
-  }
-  for (int k = 0; k <= w.Degree; ++k) fit.Coefficients.push_back(w.Rhs[k + 1]);
-  return fit;
-}
-
-FitWorkspace Workspace(const Points& x, const Points& y, int degree) {
-  FitWorkspace w{};
-  w.PointCount = static_cast<int32_t>(x.size());
-  w.Degree = degree;
-  for (size_t p = 0; p < x.size(); ++p) {
-    w.PointX[p + 1] = x[p];
-    w.PointY[p + 1] = y[p];
-  }
-  return w;
-}
-
-std::string FieldOf(double value) {
-  const Field f = RenderFixed(ExtendedReal::Widen(value), 15, 8);
-  return std::string(f.Text, f.Length);
-}
-
-Rationals ToRationals(const Points& values) {
-  Rationals r;
-  for (double v : values) r.push_back(ToRational(v));
-  return r;
-}
-
-// mnk's fit and the exact one of the same points and degree, side by side.
-struct Comparison {
-  MnkFit Mnk;
-  std::optional<Rationals> Exact;  // none when the exact system is singular
-  ExactSystem System;
-  std::vector<CoefficientRow> Rows;  // when mnk solved
-  int Weakest = MaxDigits;
-  bool FieldsCorrect = true;
-};
-
-CoefficientRow Row(const Comparison& c, size_t k) {
-  CoefficientRow row;
-  row.Power = static_cast<int>(k);
-  row.Field = c.Mnk.Fields[k];
-  row.Mnk = c.Mnk.Coefficients[k];
-  if (!c.Exact) return row;
-  const mpq_class& exact = (*c.Exact)[k];
-  row.HaveExact = true;
-  row.Exact = NearestDouble(exact);
-  row.ExactText = SignificantText(exact, MaxDigits);
-  row.ExactField = FieldOf(row.Exact);
-  row.IsExact = ToRational(row.Mnk) == exact;
-  row.Digits = CorrectDigits(row.Mnk, exact);
-  row.AbsoluteError = NearestDouble(abs(ToRational(row.Mnk) - exact));
-  row.FieldCorrect = row.Field == row.ExactField;
-  return row;
-}
-
-Comparison Compare(const FitWorkspace& w, const Points& x, const Points& y) {
-  Comparison c;
-  c.Mnk = RunMnkFit(w);
-  const int terms = w.Degree + 1;
-  c.System = NormalEquations(ScalePoints(x, y), terms);
-  c.Exact = SolveExact(c.System.Normal, c.System.Rhs);
-  if (c.Mnk.Failure) return c;
-  for (size_t k = 0; k < c.Mnk.Coefficients.size(); ++k) {
-    c.Rows.push_back(Row(c, k));
-    c.Weakest = std::min(c.Weakest, c.Rows.back().Digits);
-    c.FieldsCorrect = c.FieldsCorrect && c.Rows.back().FieldCorrect;
-  }
-  return c;
-}
-
-bool Weak(const Comparison& c) {
-  return !c.Mnk.Failure && c.Exact && (c.Weakest < TrustedDigits || !c.FieldsCorrect);
-}
-
-// The residual figures of the polynomial `coefficients`, evaluated exactly,
-// then rounded for showing.
-ResidualFigures Figures(const Rationals& coefficients, const Points& x, const Points& y,
-                        std::vector<double>* perPoint) {
-  ResidualFigures f;
-  if (x.empty()) return f;
-  const ExactResiduals r = Residuals(coefficients, ScalePoints(x, y));
-  if (perPoint != nullptr) *perPoint = r.PerPoint;
-  f.SumOfSquares = NearestDouble(r.SumOfSquares);
-  f.RootMeanSquare =
-      std::sqrt(NearestDouble(r.SumOfSquares / static_cast<unsigned long>(x.size())));
-  if (sgn(r.TotalSumOfSquares) != 0)
-    f.RSquared = NearestDouble(1 - r.SumOfSquares / r.TotalSumOfSquares);
-  f.LargestAbsolute = NearestDouble(r.Largest);
-  f.LargestAt = static_cast<int>(r.LargestAt) + 1;
-  return f;
-}
-
-std::string PowerName(size_t k) {
-  return "a " + std::to_string(k);
-}
-
-size_t DistinctCount(const Points& x) {
-  return std::set<double>(x.begin(), x.end()).size();  // +0 and -0 are one abscissa
-}
 
 // "a 0 = 1.5, a 1 = -2" from the exact solution.
 std::string ExactSolutionText(const Rationals& exact) {
@@ -164,14 +24,6 @@ std::string ExactSolutionText(const Rationals& exact) {
   for (size_t k = 0; k < exact.size(); ++k)
     text += (k ? ", " : "") + PowerName(k) + " = " + SignificantText(exact[k], MaxDigits);
   return text;
-}
-
-std::string SingularText(const Points& x, int terms) {
-  if (x.empty()) return "there are no points, so there is nothing to fit";
-  const size_t distinct = DistinctCount(x);
-  return "the exact normal matrix is singular (" + std::to_string(distinct) +
-         (distinct == 1 ? " distinct abscissa for " : " distinct abscissas for ") +
-         std::to_string(terms) + " coefficients), so there is no unique fit";
 }
 
 // The token's bytes as text that is safe to show anywhere: printable ASCII
@@ -238,111 +90,70 @@ std::string SolverExplanation(const ProgramFailure& failure, const Comparison& c
          ExactSolutionText(*c.Exact);
 }
 
-std::string DigitsText(int digits) {
-  return std::to_string(digits) + (digits == 1 ? " correct digit" : " correct digits");
-}
-
-// "a 0", "a 0 and a 1", "a 0, a 1 and a 2".
-std::string PowerList(const std::vector<int>& powers) {
-  std::string text;
-  for (size_t i = 0; i < powers.size(); ++i) {
-    if (i != 0) text += i + 1 == powers.size() ? " and " : ", ";
-    text += PowerName(static_cast<size_t>(powers[i]));
+// Why the printed fields cannot be used as they stand, or "": the printed
+// polynomial fits too far worse (PrintedFitTooFar), or a coefficient that
+// is significant at 5 % keeps fewer than 2 digits in its field.
+std::string PrintedWarning(const Summary& s, const mpq_class& exactSquares,
+                           const mpq_class& printedSquares) {
+  std::string warning;
+  if (PrintedFitTooFar(exactSquares, printedSquares, s.Y))
+    warning = "the polynomial of the printed fields has a residual sum of squares of " +
+              SignificantText(printedSquares, 4) + " against the exact fit's " +
+              SignificantText(exactSquares, 4) + ", more than rounding explains";
+  for (const CoefficientRow& row : s.Coefficients) {
+    const std::optional<double>& p = s.Statistics->Coefficients[static_cast<size_t>(row.Power)].P;
+    if (!p || *p >= SignificanceLevel || row.PrintedDigits >= 2) continue;
+    char pText[40];
+    std::snprintf(pText, sizeof pText, "%.2g", *p);
+    warning += (warning.empty() ? "" : "; ") + PowerName(static_cast<size_t>(row.Power)) +
+               " is significant (p = " + pText + ") but keeps " +
+               std::to_string(row.PrintedDigits) +
+               (row.PrintedDigits == 1 ? " correct digit" : " correct digits") + " in its field";
   }
-  return text;
+  return warning;
 }
 
-// "15, 16, 15 and 0 correct digits (a 0 to a 3)".
-std::string DigitsPerPower(const std::vector<CoefficientRow>& rows) {
-  if (rows.size() == 1) return DigitsText(rows[0].Digits) + " (a 0)";
-  std::string text;
-  for (size_t k = 0; k < rows.size(); ++k) {
-    if (k != 0) text += k + 1 == rows.size() ? " and " : ", ";
-    text += std::to_string(rows[k].Digits);
+// The points' real tokens as typed, a pair per point; the input may end
+// before the last of them, and mnk reads the missing ones as 0.
+void SplitTokens(const std::vector<std::string>& tokens, size_t points, AdviceInput& in) {
+  for (size_t p = 0; p < points; ++p) {
+    in.XTokens.push_back(2 * p < tokens.size() ? tokens[2 * p] : "0");
+    in.YTokens.push_back(2 * p + 1 < tokens.size() ? tokens[2 * p + 1] : "0");
   }
-  return text + " correct digits (a 0 to " + PowerName(rows.size() - 1) + ")";
-}
-
-// The verdict on a fit mnk completed.
-std::string FitVerdict(const Summary& s, const Comparison& c, int terms) {
-  if (terms <= 0) return "degree " + std::to_string(s.Degree) + ": mnk prints no coefficients.";
-  if (!c.Exact) return "mnk prints coefficients, but " + SingularText(s.X, terms) + ".";
-  std::string verdict;
-  size_t weakest = 0;
-  for (size_t k = 0; k < c.Rows.size(); ++k)
-    if (c.Rows[k].Digits < c.Rows[weakest].Digits) weakest = k;
-  if (s.WeakestDigits == MaxDigits)
-    verdict = "every coefficient mnk computes is right to all 17 digits";
-  else
-    verdict =
-        "the weakest coefficient, " + PowerName(weakest) + ", has " + DigitsText(s.WeakestDigits);
-  std::vector<int> wrong;
-  for (const CoefficientRow& row : c.Rows)
-    if (!row.FieldCorrect) wrong.push_back(row.Power);
-  if (wrong.empty())
-    verdict += "; every printed field is right.";
-  else
-    verdict += "; the printed field" + std::string(wrong.size() == 1 ? " of " : "s of ") +
-               PowerList(wrong) + (wrong.size() == 1 ? " is wrong." : " are wrong.");
-  if (!Weak(c)) return verdict;
-  verdict = "do not trust this fit: " + verdict;
-  if (s.Centred) {
-    const std::string mean = SignificantText(ToRational(s.Centred->Mean), MaxDigits);
-    verdict += " Centre the abscissas: fit x - " + mean + " (their mean) instead of x; mnk then " +
-               "gets " + DigitsPerPower(s.Centred->Coefficients) +
-               (s.Centred->FieldsCorrect ? ", every printed field right" : "") +
-               ", and its coefficients are those of the polynomial in (x - " + mean + ").";
-  }
-  if (s.SaferDegree)
-    verdict += " Or lower the degree to " + std::to_string(*s.SaferDegree) +
-               ", which mnk fits with " + std::to_string(TrustedDigits) +
-               " or more correct digits and every field right.";
-  return verdict;
-}
-
-std::optional<CentredRetry> TryCentred(const Summary& s) {
-  if (s.X.empty()) return std::nullopt;
-  mpq_class sum = 0;
-  for (double v : s.X) sum += ToRational(v);
-  CentredRetry retry;
-  retry.Mean = NearestDouble(sum / mpq_class(static_cast<long>(s.X.size())));
-  if (retry.Mean == 0) return std::nullopt;  // already centred
-  Points centred;
-  for (double v : s.X) centred.push_back(NearestDouble(ToRational(v) - ToRational(retry.Mean)));
-  const Comparison c = Compare(Workspace(centred, s.Y, s.Degree), centred, s.Y);
-  if (c.Mnk.Failure || !c.Exact) return std::nullopt;
-  retry.WeakestDigits = c.Weakest;
-  retry.FieldsCorrect = c.FieldsCorrect;
-  retry.Coefficients = c.Rows;
-  return retry;
-}
-
-std::optional<int> TrySaferDegree(const Summary& s) {
-  for (int degree = s.Degree - 1; degree >= 0; --degree) {
-    const Comparison c = Compare(Workspace(s.X, s.Y, degree), s.X, s.Y);
-    if (c.Mnk.Failure || !c.Exact) continue;
-    if (!Weak(c)) return degree;
-  }
-  return std::nullopt;
 }
 
 }  // namespace
 
+bool PrintedFitTooFar(const mpq_class& exactSquares, const mpq_class& printedSquares,
+                      const std::vector<double>& y) {
+  mpq_class largest = 0;
+  for (double v : y) largest = std::max<mpq_class>(largest, abs(ToRational(v)));
+  mpq_class rounding = largest;  // 2^-53 |y|max: what rounding an ordinate can move it
+  mpq_div_2exp(rounding.get_mpq_t(), rounding.get_mpq_t(), 53);
+  const mpq_class allowance =
+      exactSquares / 100 + rounding * rounding * static_cast<unsigned long>(y.size());
+  return printedSquares - exactSquares > allowance;
+}
+
 Summary Summarise(ViewInput& input) {
   Summary s;
-  // 1. Read as mnk reads, without the prompts.
+  // 1. Read as mnk reads, without the prompts, keeping the tokens as typed.
   PrepareArithmetic();
   FitWorkspace w{};
   NullSink sink;
   Console console(input, sink);
+  TokenLog log;
+  console.RealTokens = &log;
   try {
     ReadAnswers(console, w, Prompts::Hidden);
   } catch (const ProgramFailure& failure) {
     s.PointCount = w.PointCount;
     s.Degree = w.Degree;
+    s.DegreeRead = failure.Kind != FailureKind::PointLimit;
     s.Failure = Facts(failure);
     s.Failure->Explanation = ReadingExplanation(failure, console, input, *s.Failure);
     s.Verdict = "mnk fails while reading: " + s.Failure->Explanation + ".";
+    s.VerdictWord = VerdictWord(s);
     return s;
   }
   s.PointCount = w.PointCount;
@@ -351,16 +162,21 @@ Summary Summarise(ViewInput& input) {
     s.X.push_back(w.PointX[p]);
     s.Y.push_back(w.PointY[p]);
   }
-  // 2. mnk's fit beside the exact one.
+  // 2. mnk's fit beside the exact one, and the exact one's statistics.
   const int terms = w.Degree + 1;
   const Comparison c = Compare(w, s.X, s.Y);
   s.Singular = terms > 0 && !c.Exact;
+  const ScaledPoints points = ScalePoints(s.X, s.Y);
+  ExactResiduals exact;
   if (c.Exact) {
     for (const mpq_class& e : *c.Exact) s.ExactCoefficients.push_back(NearestDouble(e));
     if (terms > 0) {
       const auto inverse = Inverse(c.System.Normal);
       s.Condition = NearestDouble(OneNorm(c.System.Normal) * OneNorm(*inverse));
-      s.ExactFit = Figures(*c.Exact, s.X, s.Y, nullptr);
+      exact = Residuals(*c.Exact, points);
+      s.ExactFit = Figures(exact, s.X.size());
+      s.Statistics = Statistics({*c.Exact, *inverse, exact.SumOfSquares, exact.TotalSumOfSquares,
+                                 static_cast<long>(s.X.size())});
     }
   }
   if (c.Mnk.Failure) {
@@ -368,19 +184,39 @@ Summary Summarise(ViewInput& input) {
     s.Failure->Explanation = SolverExplanation(*c.Mnk.Failure, c, s.X, terms);
     s.Verdict = "mnk writes the report \"" + s.Failure->Class + ": " + s.Failure->Message +
                 "\" and prints no coefficients: " + s.Failure->Explanation + ".";
+    s.VerdictWord = VerdictWord(s);
     return s;
   }
-  // 3. mnk's coefficients, their accuracy, and a way out when they are weak.
+  // 3. mnk's coefficients, their accuracy and that of their fields.
   s.Solved = true;
   s.Coefficients = c.Rows;
   s.WeakestDigits = c.Weakest;
+  s.WeakestPrintedDigits = c.WeakestPrinted;
   s.AllFieldsCorrect = c.FieldsCorrect;
-  s.MnkFit = Figures(ToRationals(c.Mnk.Coefficients), s.X, s.Y, &s.MnkResiduals);
-  if (Weak(c)) {
-    s.Centred = TryCentred(s);
-    s.SaferDegree = TrySaferDegree(s);
+  s.MnkFit = ResidualFigures{};  // no points: nothing to sum
+  if (!s.X.empty()) {
+    const ExactResiduals mnk = Residuals(ToRationals(c.Mnk.Coefficients), points);
+    s.MnkFit = Figures(mnk, s.X.size());
+    s.MnkResiduals = mnk.PerPoint;
+    if (c.Exact && terms > 0) {
+      const ExactResiduals printed = Residuals(PrintedValues(c), points);
+      s.PrintedFit = Figures(printed, s.X.size());
+      s.PrintedWarning = PrintedWarning(s, exact.SumOfSquares, printed.SumOfSquares);
+    }
   }
-  s.Verdict = FitVerdict(s, c, terms);
-  s.Verdict[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s.Verdict[0])));
+  // 4. A way out, each run through mnk's own code: when mnk's fit is weak,
+  // centring or a lower degree; when the fields lose digits, rescaling.
+  if (c.Exact && terms > 0) {
+    AdviceInput in{s.X, s.Y, {}, {}, s.Degree, *c.Exact, exact.SumOfSquares};
+    SplitTokens(log.Tokens, s.X.size(), in);
+    if (Weak(c)) {
+      s.Centred = TryCentred(in);
+      s.Lower = TryLowerDegree(in);
+      if (s.Lower) s.SaferDegree = s.Lower->Degree;
+    }
+    if (s.WeakestPrintedDigits < TrustedDigits) s.Rescaled = TryRescaled(in);
+  }
+  s.Verdict = FitVerdict(s);
+  s.VerdictWord = VerdictWord(s);
   return s;
 }

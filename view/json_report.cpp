@@ -21,13 +21,58 @@ json Row(const CoefficientRow& row) {
           {"exact", row.HaveExact ? Number(row.Exact) : json(nullptr)},
           {"exact_text", row.HaveExact ? json(row.ExactText) : json(nullptr)},
           {"digits", row.HaveExact ? json(row.Digits) : json(nullptr)},
-          {"field_correct", row.HaveExact ? json(row.FieldCorrect) : json(nullptr)}};
+          {"field_correct", row.HaveExact ? json(row.FieldCorrect) : json(nullptr)},
+          {"printed_digits", row.HaveExact ? json(row.PrintedDigits) : json(nullptr)}};
 }
 
 json Rows(const std::vector<CoefficientRow>& rows) {
   json out = json::array();
   for (const CoefficientRow& row : rows) out.push_back(Row(row));
   return out;
+}
+
+json Optional(const std::optional<double>& v) {
+  return v ? Number(*v) : json(nullptr);
+}
+
+// The fit's rows with the exact fit's statistics of each coefficient.
+json FitRows(const Summary& s) {
+  json out = Rows(s.Coefficients);
+  for (size_t k = 0; k < out.size(); ++k) {
+    const CoefficientStatistics none;
+    const CoefficientStatistics& c = s.Statistics && k < s.Statistics->Coefficients.size()
+                                         ? s.Statistics->Coefficients[k]
+                                         : none;
+    out[k]["standard_error"] = Optional(c.StandardError);
+    out[k]["t"] = Optional(c.T);
+    out[k]["p"] = Optional(c.P);
+  }
+  return out;
+}
+
+json Statistics(const std::optional<FitStatistics>& st) {
+  if (!st) return nullptr;
+  return {{"df", st->Df},
+          {"residual_standard_error", Optional(st->ResidualStandardError)},
+          {"r_squared", Optional(st->RSquared)},
+          {"adjusted_r_squared", Optional(st->AdjustedRSquared)},
+          {"f", Optional(st->F)},
+          {"f_p", Optional(st->FP)},
+          {"absent", st->Absent.empty() ? json(nullptr) : json(st->Absent)}};
+}
+
+json Lower(const std::optional<LowerDegree>& l) {
+  if (!l) return nullptr;
+  return {{"degree", l->Degree}, {"p", Number(l->P)}, {"coefficients", Rows(l->Coefficients)}};
+}
+
+json Rescaled(const std::optional<RescaledRetry>& r) {
+  if (!r) return nullptr;
+  return {{"x_scale", Number(r->XScale)},
+          {"y_scale", Number(r->YScale)},
+          {"weakest_digits", r->WeakestDigits},
+          {"weakest_printed_digits", r->WeakestPrintedDigits},
+          {"coefficients", Rows(r->Coefficients)}};
 }
 
 json Figures(const std::optional<ResidualFigures>& f) {
@@ -63,17 +108,27 @@ json Facts(const Summary& s) {
   for (double v : s.ExactCoefficients) exact.push_back(Number(v));
   const json out = {
       {"points", s.PointCount},
-      {"degree", s.Degree},
-      {"coefficients", Rows(s.Coefficients)},
+      {"degree", s.DegreeRead ? json(s.Degree) : json(nullptr)},
+      {"coefficients", FitRows(s)},
       {"condition", s.Condition ? Number(*s.Condition) : json(nullptr)},
       {"failure", Failure(s.Failure)},
       {"verdict", s.Verdict},
       {"singular", s.Singular},
       {"exact_solution", s.Singular ? json(nullptr) : exact},
       {"weakest_digits", s.Solved && !s.Singular ? json(s.WeakestDigits) : json(nullptr)},
-      {"residuals", {{"mnk", Figures(s.MnkFit)}, {"exact", Figures(s.ExactFit)}}},
+      {"weakest_printed_digits",
+       s.Solved && !s.Singular ? json(s.WeakestPrintedDigits) : json(nullptr)},
+      {"verdict_word", s.VerdictWord},
+      {"printed_warning", s.PrintedWarning.empty() ? json(nullptr) : json(s.PrintedWarning)},
+      {"residuals",
+       {{"mnk", Figures(s.MnkFit)},
+        {"exact", Figures(s.ExactFit)},
+        {"printed", Figures(s.PrintedFit)}}},
+      {"statistics", Statistics(s.Statistics)},
       {"centred", Centred(s.Centred)},
+      {"rescaled", Rescaled(s.Rescaled)},
       {"lower_degree", s.SaferDegree ? json(*s.SaferDegree) : json(nullptr)},
+      {"lower", Lower(s.Lower)},
   };
   return out;
 }

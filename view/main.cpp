@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "view/advice.h"
 #include "view/analysis.h"
 #include "view/json_report.h"
 #include "view/summary_line.h"
@@ -45,6 +46,8 @@ const char Usage[] =
     "  --summary         write one line per FILE: name, points, degree, the\n"
     "                    weakest coefficient's digits and printed field's, verdict\n"
     "  --svg FILE        also write the picture as an SVG file (one input only)\n"
+    "  --write-advice FILE  write the first proposal (centred, rescaled, lower\n"
+    "                    degree) as a dialogue input that mnk reads (one input only)\n"
     "  --ascii           draw the terminal plot with plain characters\n"
     "  --no-plot         leave the terminal plot out\n"
     "  --width N         draw the terminal plot N columns wide\n"
@@ -60,6 +63,7 @@ const char Usage[] =
 struct Options {
   bool Json = false, Lines = false, Ascii = false, Plot = true;  // Lines: --summary
   std::string Svg;
+  std::string Advice;              // --write-advice: where the proposal goes
   int Width = 0;                   // 0: the terminal's, or DefaultColumns
   int MinDigits = -1;              // -1: no minimum
   std::vector<std::string> Files;  // as given; "-" (standard input) when none is
@@ -82,7 +86,7 @@ bool ParseCount(const char* text, int low, int high, int& value) {
 
 // Parses the command line; returns -1 to go on, or the exit status.
 int ParseOptions(int argc, char** argv, Options& o) {
-  enum { Json = 256, Lines, Svg, Ascii, NoPlot, Width, MinDigits, Help, Version };
+  enum { Json = 256, Lines, Svg, Ascii, NoPlot, Width, MinDigits, Help, Version, WriteAdvice };
   static const option longOptions[] = {{"json", no_argument, nullptr, Json},
                                        {"summary", no_argument, nullptr, Lines},
                                        {"svg", required_argument, nullptr, Svg},
@@ -92,6 +96,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
                                        {"min-digits", required_argument, nullptr, MinDigits},
                                        {"help", no_argument, nullptr, Help},
                                        {"version", no_argument, nullptr, Version},
+                                       {"write-advice", required_argument, nullptr, WriteAdvice},
                                        {nullptr, 0, nullptr, 0}};
   opterr = 0;
   for (int c; (c = getopt_long(argc, argv, "", longOptions, nullptr)) != -1;) {
@@ -124,6 +129,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
       case Version:
         std::printf("mnk-view %s\n", MNK_VERSION);
         return ExitDone;
+      case WriteAdvice:
+        o.Advice = optarg;
+        break;
       default:
         return UsageError(std::string("unknown option or missing argument: ") + argv[optind - 1]);
     }
@@ -133,6 +141,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
   if (o.Json && o.Lines) return UsageError("--json and --summary exclude each other");
   // One picture file cannot hold the pictures of several inputs.
   if (o.Many() && !o.Svg.empty()) return UsageError("--svg takes a single FILE");
+  if (o.Many() && !o.Advice.empty()) return UsageError("--write-advice takes a single FILE");
   return -1;
 }
 
@@ -187,6 +196,14 @@ int ViewFile(const std::string& file, const Options& o, size_t nameWidth, bool& 
     return CannotUse(input.FailedAtFirstRead() ? "open" : "read", file, input.Error());
   // 2. The files beside the report.
   if (!o.Svg.empty() && !WriteFile(o.Svg, RenderSvg(s))) return CannotUse("write", o.Svg, errno);
+  if (!o.Advice.empty()) {
+    const std::optional<std::string> advice = FirstProposal(s);
+    if (!advice) {
+      std::fprintf(stderr, "mnk-view: no proposal to write to %s\n", o.Advice.c_str());
+    } else if (!WriteFile(o.Advice, *advice)) {
+      return CannotUse("write", o.Advice, errno);
+    }
+  }
   // 3. The report; text reports of several files stand a blank line apart.
   std::string out = Report(s, o, file, nameWidth);
   if (!first && o.Many() && !o.Json && !o.Lines) out.insert(0, "\n");

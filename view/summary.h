@@ -22,6 +22,22 @@ struct CoefficientRow {
   int Digits = 0;             // correct significant digits, 0 to 17 (17: exact or more)
   double AbsoluteError = 0;   // |mnk - exact|, rounded to a double
   bool FieldCorrect = false;  // Field == ExactField
+  int PrintedDigits = 0;      // correct significant digits of the field's decimal value
+};
+
+// The statistics of one coefficient of the exact fit; absent where they do
+// not exist (no degrees of freedom; t and p of an exact fit).
+struct CoefficientStatistics {
+  std::optional<double> StandardError, T, P;
+};
+
+// The statistics of the exact fit.
+struct FitStatistics {
+  long Df = 0;  // points less coefficients
+  std::optional<double> ResidualStandardError, RSquared, AdjustedRSquared;
+  std::optional<double> F, FP;                      // on (degree, Df)
+  std::vector<CoefficientStatistics> Coefficients;  // power order
+  std::string Absent;  // why the absent figures are absent; empty when none is
 };
 
 // How well a polynomial fits the points, evaluated exactly, then rounded.
@@ -46,16 +62,39 @@ struct FailureFacts {
 };
 
 // The same fit with the abscissas centred, offered when the fit is weak.
+// Its figures are mnk's on the dialogue text Input.
 struct CentredRetry {
   double Mean = 0;  // the mean of the abscissas, rounded to a double
   int WeakestDigits = 0;
   bool FieldsCorrect = false;
   std::vector<CoefficientRow> Coefficients;  // of the polynomial in (x - Mean)
+  std::string Input;                         // the dialogue, each x - Mean as mnk reads it back
+};
+
+// The same fit with the abscissas (and the ordinates) times powers of ten,
+// offered when the printed fields lose digits. The coefficients map back as
+// a_k = scaled_k * XScale^k / YScale. Its figures are mnk's on Input.
+struct RescaledRetry {
+  int XPower = 0, YPower = 0;  // XScale = 10^XPower, YScale = 10^YPower
+  double XScale = 1, YScale = 1;
+  int WeakestDigits = 0;  // of mnk's doubles against the exact fit of the scaled points
+  int WeakestPrintedDigits = 0;
+  std::vector<CoefficientRow> Coefficients;  // of the scaled fit
+  std::string Input;  // the dialogue, each token with its decimal point moved
+};
+
+// A lower degree, offered when the fit is weak and the data allow it.
+struct LowerDegree {
+  int Degree = 0;
+  double P = 0;  // of the partial F test that the dropped terms are jointly zero
+  std::vector<CoefficientRow> Coefficients;  // mnk's fit of that degree
+  std::string Input;                         // the dialogue with that degree
 };
 
 struct Summary {
   int32_t PointCount = 0;    // as read (may be 0 or less)
-  int32_t Degree = 0;        // as read
+  int32_t Degree = 0;        // as read; 0 when it was not
+  bool DegreeRead = true;    // false when mnk refused the count before the degree
   std::vector<double> X, Y;  // the stored points, PointCount of them (none if 0 or less)
 
   bool Solved = false;                       // mnk got as far as its coefficients
@@ -64,14 +103,26 @@ struct Summary {
   bool Singular = false;                     // the exact normal matrix has no inverse
   std::optional<double> Condition;           // 1-norm condition number of the normal matrix
   std::optional<ResidualFigures> MnkFit, ExactFit;
-  std::vector<double> MnkResiduals;  // y - p(x) per point, for mnk's polynomial
+  std::optional<ResidualFigures> PrintedFit;  // the polynomial of the printed fields
+  std::optional<FitStatistics> Statistics;    // of the exact fit, when it exists
+  std::vector<double> MnkResiduals;           // y - p(x) per point, for mnk's polynomial
 
   std::optional<FailureFacts> Failure;
   int WeakestDigits = 17;  // over the coefficients, when solved
-  int WeakestPrintedDigits = 17;
   bool AllFieldsCorrect = true;
+  // Why the printed fields cannot be trusted (the printed polynomial fits
+  // worse than rounding explains, or a significant coefficient keeps fewer
+  // than 2 digits in its field); empty when they can.
+  std::string PrintedWarning;
   std::optional<CentredRetry> Centred;
-  std::optional<int> SaferDegree;  // the highest lower degree with 6 or more digits
+  std::optional<RescaledRetry> Rescaled;
+  std::optional<LowerDegree> Lower;
+  std::optional<int> SaferDegree;  // Lower's degree, when there is one
   std::string Verdict;             // plain words
+
+  // For the one-line summary: the least PrintedDigits over the coefficients
+  // (17 when there are none), and the verdict in one word: trusted, weak,
+  // singular, fails or refused.
+  int WeakestPrintedDigits = 17;
   std::string VerdictWord;
 };

@@ -37,7 +37,8 @@ std::string SummaryHeader(size_t nameWidth) {
 }
 
 std::string SummaryLine(const Summary& s, const std::string& file, size_t nameWidth) {
-  const std::string figures[] = {std::to_string(s.PointCount), std::to_string(s.Degree),
+  const std::string figures[] = {std::to_string(s.PointCount),
+                                 s.DegreeRead ? std::to_string(s.Degree) : "-",
                                  Digits(s, s.WeakestDigits), Digits(s, s.WeakestPrintedDigits)};
   std::string line = Padded(file, nameWidth);
   for (size_t i = 0; i < std::size(figures); ++i)

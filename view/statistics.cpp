@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+#include "view/statistics.h"
+
+#include <mpfr.h>
+
+#include <algorithm>
+#include <boost/math/distributions/fisher_f.hpp>
+#include <boost/math/distributions/students_t.hpp>
+#include <cmath>
+
+#include "view/rational.h"
+
+namespace {
+
+// Errors of the distributions give NaN instead of an exception.
+using namespace boost::math::policies;
+using Quiet = policy<domain_error<errno_on_error>, pole_error<errno_on_error>,
+                     overflow_error<errno_on_error>, evaluation_error<errno_on_error>>;
+
+// A figure that exists only when it is a number a double holds.
+std::optional<double> Finite(double v) {
+  if (std::isnan(v)) return std::nullopt;
+  return v;
+}
+
+// sgn(a) sqrt(a^2 / b) for b > 0: a / sqrt(b), with one rounding.
+double Quotient(const mpq_class& a, const mpq_class& b) {
+  const double magnitude = SquareRoot(a * a / b);
+  return sgn(a) < 0 ? -magnitude : magnitude;
+}
+
+std::string Joined(const std::string& a, const std::string& b) {
+  return a.empty() ? b : a + "; " + b;
+}
+
+}  // namespace
+
+double SquareRoot(const mpq_class& q) {
+  if (sgn(q) <= 0) return 0;
+  // 1. The bits the double of the root has: 53, fewer below 2^-1022. The
+  // exponent of a rough root is the root's (or one less, at a carry to a
+  // power of two, which is a double either way).
+  mpfr_t x, rough;
+  mpfr_inits2(64, x, rough, static_cast<mpfr_ptr>(nullptr));
+  mpfr_set_q(x, q.get_mpq_t(), MPFR_RNDN);
+  mpfr_sqrt(rough, x, MPFR_RNDN);
+  const long exponent = mpfr_get_exp(rough);  // rough = m 2^exponent, 1/2 <= m < 1
+  const mpfr_prec_t bits = exponent >= -1021 ? 53 : std::max(1L, 53 - (-1021 - exponent));
+  mpfr_clears(x, rough, static_cast<mpfr_ptr>(nullptr));
+  // 2. A dyadic q is exact in binary: one correctly rounded root. Only a
+  // dyadic q can have a root that is a double or lies half-way between two.
+  const bool dyadic = mpz_popcount(q.get_den().get_mpz_t()) == 1;
+  mpfr_prec_t precision =
+      dyadic ? std::max<mpfr_prec_t>(
+                   static_cast<mpfr_prec_t>(mpz_sizeinbase(q.get_num().get_mpz_t(), 2)), 2)
+             : 128;
+  double result = 0;
+  for (bool settled = false; !settled; precision *= 2) {
+    mpfr_t root;
+    mpfr_init2(x, precision);
+    mpfr_init2(root, dyadic ? bits : precision);
+    mpfr_set_q(x, q.get_mpq_t(), MPFR_RNDN);  // exact when dyadic
+    mpfr_sqrt(root, x, MPFR_RNDN);
+    // 3. Otherwise the root is neither a double nor a midpoint, so at a high
+    // enough precision the rounding of an approximation (off by under two
+    // units in its last place: half a unit from q, half from the root) is
+    // the rounding of the root itself.
+    settled = dyadic || mpfr_can_round(root, precision - 2, MPFR_RNDN, MPFR_RNDZ, bits + 1);
+    if (settled) {
+      mpfr_prec_round(root, bits, MPFR_RNDN);
+      result = mpfr_get_d(root, MPFR_RNDN);  // exact: the root has the double's bits
+    }
+    mpfr_clears(x, root, static_cast<mpfr_ptr>(nullptr));
+  }
+  return result;
+}
+
+double TwoSidedP(double t, long df) {
+  if (!std::isfinite(t)) return 0;
+  const boost::math::students_t_distribution<double, Quiet> student(static_cast<double>(df));
+  return 2 * boost::math::cdf(boost::math::complement(student, std::fabs(t)));
+}
+
+std::optional<double> PartialFP(const mpq_class& low, const mpq_class& high, long dropped,
+                                long df) {
+  if (df <= 0 || dropped <= 0) return std::nullopt;
+  if (sgn(high) == 0) return low == high ? 1.0 : 0.0;
+  const double f = NearestDouble((low - high) / dropped / (high / df));
+  if (!std::isfinite(f)) return 0.0;
+  const boost::math::fisher_f_distribution<double, Quiet> fisher(static_cast<double>(dropped),
+                                                                 static_cast<double>(df));
+  return Finite(boost::math::cdf(boost::math::complement(fisher, f)));
+}
+
+FitStatistics Statistics(const ExactFitFacts& fit) {
+  FitStatistics s;
+  const long terms = static_cast<long>(fit.Coefficients.size());
+  const long degree = terms - 1;
+  s.Df = fit.Points - terms;
+  s.Coefficients.resize(fit.Coefficients.size());
+  const bool spread = sgn(fit.TotalSumOfSquares) != 0;
+  const bool exact = sgn(fit.SumOfSquares) == 0;
+  // 1. R² needs only ordinates that differ; the rest needs degrees of freedom.
+  if (spread) s.RSquared = NearestDouble(1 - fit.SumOfSquares / fit.TotalSumOfSquares);
+  if (!spread) s.Absent = "every ordinate is the same, so R² and adjusted R² do not exist";
+  if (s.Df <= 0) {
+    s.Absent = Joined(s.Absent,
+                      "with as many points as coefficients (0 degrees of freedom) the fit passes "
+                      "through every point and leaves no residual variance, so there are no "
+                      "standard errors, t or p values, no residual standard error, adjusted R² "
+                      "or F statistic");
+    return s;
+  }
+  // 2. The residual variance s² = RSS / df, its root, and adjusted R².
+  const mpq_class variance = fit.SumOfSquares / s.Df;
+  s.ResidualStandardError = SquareRoot(variance);
+  if (spread)
+    s.AdjustedRSquared = NearestDouble(1 - variance / (fit.TotalSumOfSquares / (fit.Points - 1)));
+  // 3. Per coefficient: SE = sqrt(s² [(XᵀX)⁻¹]kk), t = coefficient / SE, p two-sided.
+  for (long k = 0; k < terms; ++k) {
+    const size_t at = static_cast<size_t>(k);
+    const mpq_class spreadOfK = variance * fit.Inverse[at][at];
+    CoefficientStatistics& c = s.Coefficients[at];
+    c.StandardError = SquareRoot(spreadOfK);
+    if (exact) continue;
+    c.T = Quotient(fit.Coefficients[at], spreadOfK);
+    c.P = Finite(TwoSidedP(*c.T, s.Df));
+  }
+  if (exact)
+    s.Absent = Joined(s.Absent,
+                      "the fit is exact (residual sum of squares 0), so every standard error is "
+                      "0 and t, p and F do not exist");
+  // 4. F on (degree, df): the explained against the residual mean square.
+  if (degree == 0) {
+    s.Absent = Joined(s.Absent, "degree 0 has no term beyond the constant for F to test");
+  } else if (!exact) {
+    const mpq_class f = (fit.TotalSumOfSquares - fit.SumOfSquares) / degree / variance;
+    s.F = NearestDouble(f);
+    const boost::math::fisher_f_distribution<double, Quiet> fisher(static_cast<double>(degree),
+                                                                   static_cast<double>(s.Df));
+    s.FP =
+        std::isfinite(*s.F) ? Finite(boost::math::cdf(boost::math::complement(fisher, *s.F))) : 0.0;
+  }
+  return s;
+}
