@@ -14,7 +14,7 @@
 # for example bench/startup.sh build-startup-soft 2000 -DMNK_SOFT_EXTENDED=ON
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-startup}
+build=$(realpath -m "${1:-$root/build-startup}")  # absolute: the floor is compiled elsewhere
 runs=${2:-2000}
 shift $(($# < 2 ? $# : 2))
 
