@@ -58,7 +58,18 @@ TEST(ViewStatistics, SquareRootIsCorrectlyRounded) {
       {"the smallest subnormal", TwoTo(-2148), "0x0.0000000000001p-1022"},
       {"zero", 0, "0x0p+0"},
   };
-  for (const RootCase& c : cases) EXPECT_EQ(Hex(SquareRoot(c.q)), c.hex) << c.edge;
+  for (const RootCase& c : cases) {
+    EXPECT_EQ(Hex(SquareRoot(c.q)), c.hex) << c.edge;
+    // The same value as a fraction out of lowest terms (the statistics hand
+    // the roots such fractions): a common odd factor, one with a power of
+    // two, and both signs negative.
+    const mpz_class factors[] = {3, mpz_class(5) << 70, -7};
+    for (const mpz_class& f : factors)
+      EXPECT_EQ(Hex(SquareRoot(c.q.get_num() * f, c.q.get_den() * f)), c.hex)
+          << c.edge << ", times " << f.get_str() << " over itself";
+  }
+  EXPECT_EQ(Hex(SquareRoot(-9, 4)), "0x0p+0") << "a negative value";
+  EXPECT_EQ(Hex(SquareRoot(9, -4)), "0x0p+0") << "a negative value, the sign below";
 }
 
 // x = 0 .. 4, y = 1 3 2 5 4, degree 1, by hand: sum x = 10, sum x² = 30,

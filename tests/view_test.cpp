@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "view/accuracy.h"
 #include "view/analysis.h"
@@ -124,6 +126,66 @@ TEST(ViewExactFit, SolvesWithRowExchangesAndFindsSingularity) {
   EXPECT_EQ(s.Normal[0][1], 2);
   EXPECT_EQ(s.Normal[1][1], 4);
   EXPECT_EQ(s.Rhs[1], 10);
+}
+
+// A value of the kinds the fit meets: small whole numbers (repeated, so that
+// some systems are singular), short decimals, and doubles of any significand
+// with a binary exponent within +-range.
+double RandomValue(std::mt19937_64& rng, int range) {
+  switch (rng() % 4) {
+    case 0:
+      return static_cast<double>(static_cast<int>(rng() % 7) - 3);
+    case 1:
+      return static_cast<double>(static_cast<int>(rng() % 20001) - 10000) / 100;
+    default: {
+      const double fraction = std::ldexp(static_cast<double>(rng() >> 11), -53);
+      const int exponent = static_cast<int>(rng() % static_cast<unsigned>(2 * range + 1)) - range;
+      return (rng() & 1 ? -1 : 1) * std::ldexp(fraction, exponent);
+    }
+  }
+}
+
+TEST(ViewExactFit, WholeNumberWayAgreesWithThePlainRationalWay) {
+  // The solution, the inverse's diagonal and the condition number from the
+  // fraction-free elimination of the whole-number system, against Gaussian
+  // and Gauss-Jordan elimination of the rational normal equations, on random
+  // points: abscissas within 2^+-60 (every tenth set within 2^+-1000, as
+  // 1e-222 beside 1e308), ordinates within 2^+-1000, 0 to 12 points, degree
+  // 0 to 5.
+  std::mt19937_64 rng(0x5EED21);
+  int regular = 0, singular = 0;
+  for (int set = 0; set < 300; ++set) {
+    const int xRange = set % 10 == 9 ? 1000 : 60;
+    const size_t count = rng() % 13;
+    const int terms = static_cast<int>(rng() % 6) + 1;
+    std::vector<double> x, y;
+    for (size_t p = 0; p < count; ++p) {
+      x.push_back(RandomValue(rng, xRange));
+      y.push_back(RandomValue(rng, 1000));
+    }
+    const ScaledPoints points = ScalePoints(x, y);
+    const WholeSystem whole = WholeNormalEquations(points, terms);
+    const ExactSystem plain = NormalEquations(points, terms);
+    const auto solution = SolveNormalEquations(whole);
+    const auto plainSolution = SolveExact(plain.Normal, plain.Rhs);
+    const auto inverse = InvertNormalEquations(whole);
+    const auto plainInverse = Inverse(plain.Normal);
+    ASSERT_EQ(solution.has_value(), plainSolution.has_value()) << "set " << set;
+    ASSERT_EQ(inverse.has_value(), plainInverse.has_value()) << "set " << set;
+    if (!solution) {
+      ++singular;
+      continue;
+    }
+    ++regular;
+    EXPECT_EQ(*solution, *plainSolution) << "set " << set;
+    for (size_t k = 0; k < inverse->Diagonal.size(); ++k)
+      EXPECT_EQ(inverse->Diagonal[k], (*plainInverse)[k][k]) << "set " << set << ", k " << k;
+    EXPECT_EQ(Hex(inverse->Condition),
+              Hex(NearestDouble(OneNorm(plain.Normal) * OneNorm(*plainInverse))))
+        << "set " << set;
+  }
+  EXPECT_GT(regular, 150);
+  EXPECT_GT(singular, 20);
 }
 
 TEST(ViewExactFit, ResidualsAreExactOverScaledPoints) {

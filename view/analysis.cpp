@@ -171,12 +171,12 @@ Summary Summarise(ViewInput& input) {
   if (c.Exact) {
     for (const mpq_class& e : *c.Exact) s.ExactCoefficients.push_back(NearestDouble(e));
     if (terms > 0) {
-      const auto inverse = Inverse(c.System.Normal);
-      s.Condition = NearestDouble(OneNorm(c.System.Normal) * OneNorm(*inverse));
+      const auto inverse = InvertNormalEquations(c.System);
+      s.Condition = inverse->Condition;
       exact = Residuals(*c.Exact, points);
       s.ExactFit = Figures(exact, s.X.size());
-      s.Statistics = Statistics({*c.Exact, *inverse, exact.SumOfSquares, exact.TotalSumOfSquares,
-                                 static_cast<long>(s.X.size())});
+      s.Statistics = Statistics({*c.Exact, inverse->Diagonal, exact.SumOfSquares,
+                                 exact.TotalSumOfSquares, static_cast<long>(s.X.size())});
     }
   }
   if (c.Mnk.Failure) {

@@ -96,8 +96,8 @@ Comparison Compare(const FitWorkspace& w, const Points& x, const Points& y) {
   Comparison c;
   c.Mnk = RunMnkFit(w);
   const int terms = w.Degree + 1;
-  c.System = NormalEquations(ScalePoints(x, y), terms);
-  c.Exact = SolveExact(c.System.Normal, c.System.Rhs);
+  c.System = WholeNormalEquations(ScalePoints(x, y), terms);
+  c.Exact = SolveNormalEquations(c.System);
   if (c.Mnk.Failure) return c;
   for (size_t k = 0; k < c.Mnk.Coefficients.size(); ++k) {
     c.Rows.push_back(Row(c, k));

@@ -32,7 +32,7 @@ struct MnkFit {
 struct Comparison {
   MnkFit Mnk;
   std::optional<Rationals> Exact;  // none when the exact system is singular
-  ExactSystem System;
+  WholeSystem System;
   std::vector<CoefficientRow> Rows;  // when mnk solved
   int Weakest = MaxDigits;           // digits of mnk's doubles
   int WeakestPrinted = MaxDigits;    // digits of the printed fields

@@ -16,6 +16,47 @@ int PivotRow(const RationalMatrix& a, size_t column) {
   return -1;
 }
 
+using WholeMatrix = std::vector<std::vector<mpz_class>>;
+
+// Fraction-free Gauss-Jordan elimination of the rows [A | B], A square.
+// Step i takes the pivot a = rows[i][i] and replaces every entry e outside
+// the pivot's row and column by (a e - (e's row entry in column i) (pivot
+// row's entry in e's column)) / p, with p the previous step's pivot (1 at
+// first). Each entry is then a minor of [A | B], so the division is exact
+// and nothing but whole numbers appears; the pivots are the leading
+// principal minors of A. At the end A has become d I, with d = det A, and the
+// rest of each row is d times the solution of A Z = B. For a normal matrix
+// (a Gram matrix, positive semidefinite) a leading principal minor is 0 only
+// when the matrix is singular, so no row exchange is ever needed: a zero
+// pivot means singular, and the result is none.
+std::optional<mpz_class> EliminateWithoutFractions(WholeMatrix& rows) {
+  const size_t n = rows.size();
+  mpz_class previous = 1;
+  for (size_t i = 0; i < n; ++i) {
+    if (sgn(rows[i][i]) == 0) return std::nullopt;
+    for (size_t r = 0; r < n; ++r) {
+      if (r == i) continue;
+      for (size_t j = 0; j < rows[r].size(); ++j) {
+        if (j == i) continue;
+        rows[r][j] = rows[i][i] * rows[r][j] - rows[r][i] * rows[i][j];
+        mpz_divexact(rows[r][j].get_mpz_t(), rows[r][j].get_mpz_t(), previous.get_mpz_t());
+      }
+      rows[r][i] = 0;
+    }
+    previous = rows[i][i];
+  }
+  return previous;
+}
+
+// The rows [H | 0] with H[i][j] = PowerSums[i+j] and `extra` columns of 0.
+WholeMatrix Hankel(const WholeSystem& system, size_t extra) {
+  const size_t n = system.Moments.size();
+  WholeMatrix rows(n, std::vector<mpz_class>(n + extra));
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < n; ++j) rows[i][j] = system.PowerSums[i + j];
+  return rows;
+}
+
 }  // namespace
 
 ScaledPoints ScalePoints(const std::vector<double>& x, const std::vector<double>& y) {
@@ -53,20 +94,75 @@ ScaledPoints ScalePoints(const std::vector<double>& x, const std::vector<double>
   return p;
 }
 
-ExactSystem NormalEquations(const ScaledPoints& points, int terms) {
+WholeSystem WholeNormalEquations(const ScaledPoints& points, int terms) {
   const size_t n = terms > 0 ? static_cast<size_t>(terms) : 0;
-  // 1. The integer power sums of X^0 .. X^(2 terms - 2) and Y X^0 .. Y X^(terms-1).
-  std::vector<mpz_class> powerSums(n == 0 ? 0 : 2 * n - 1), moments(n);
+  WholeSystem s{std::vector<mpz_class>(n == 0 ? 0 : 2 * n - 1), std::vector<mpz_class>(n),
+                points.XShift, points.YShift};
   for (size_t p = 0; p < points.X.size(); ++p) {
     mpz_class power = 1;
-    for (size_t k = 0; k < powerSums.size(); ++k) {
-      powerSums[k] += power;
-      if (k < n) moments[k] += points.Y[p] * power;
+    for (size_t k = 0; k < s.PowerSums.size(); ++k) {
+      s.PowerSums[k] += power;
+      if (k < n) s.Moments[k] += points.Y[p] * power;
       power *= points.X[p];
     }
   }
-  // 2. Back to x and y: sum x^k = (sum X^k) / 2^(k XShift), and so on. The
-  // matrix is a Hankel matrix of the power sums.
+  return s;
+}
+
+std::optional<std::vector<mpq_class>> SolveNormalEquations(const WholeSystem& system) {
+  // 1. H z = Moments: the rows [H | Moments], eliminated to [d I | d z].
+  const size_t n = system.Moments.size();
+  WholeMatrix rows = Hankel(system, 1);
+  for (size_t i = 0; i < n; ++i) rows[i][n] = system.Moments[i];
+  const std::optional<mpz_class> d = EliminateWithoutFractions(rows);
+  if (!d) return std::nullopt;
+  // 2. c[i] = z[i] 2^(i s - t).
+  std::vector<mpq_class> c(n);
+  for (size_t i = 0; i < n; ++i) {
+    c[i] = mpq_class(rows[i][n], *d);
+    c[i].canonicalize();
+    mpq_mul_2exp(c[i].get_mpq_t(), c[i].get_mpq_t(), i * system.XShift);
+    mpq_div_2exp(c[i].get_mpq_t(), c[i].get_mpq_t(), system.YShift);
+  }
+  return c;
+}
+
+std::optional<NormalInverse> InvertNormalEquations(const WholeSystem& system) {
+  // 1. H^-1: the rows [H | I], eliminated to [d I | d H^-1].
+  const size_t n = system.Moments.size();
+  WholeMatrix rows = Hankel(system, n);
+  for (size_t i = 0; i < n; ++i) rows[i][n + i] = 1;
+  const std::optional<mpz_class> d = EliminateWithoutFractions(rows);
+  if (!d) return std::nullopt;
+  // 2. N^-1 = D^-1 H^-1 D^-1: its entry (i, j) is rows[i][n + j] 2^((i+j) s) / d.
+  const unsigned long s = system.XShift;
+  NormalInverse inverse;
+  for (size_t k = 0; k < n; ++k) {
+    inverse.Diagonal.emplace_back(rows[k][n + k], *d);
+    inverse.Diagonal.back().canonicalize();
+    mpq_mul_2exp(inverse.Diagonal.back().get_mpq_t(), inverse.Diagonal.back().get_mpq_t(),
+                 2 * k * s);
+  }
+  // 3. The largest column sums: of N over 2^(2 (n-1) s), of N^-1 over |d|.
+  const unsigned long top = n == 0 ? 0 : 2 * (n - 1);
+  mpz_class normal = 0, inverted = 0;
+  for (size_t j = 0; j < n; ++j) {
+    mpz_class normalSum = 0, invertedSum = 0;
+    for (size_t i = 0; i < n; ++i) {
+      normalSum += abs(system.PowerSums[i + j]) << ((top - i - j) * s);
+      invertedSum += abs(rows[i][n + j]) << ((i + j) * s);
+    }
+    normal = std::max(normal, normalSum);
+    inverted = std::max(inverted, invertedSum);
+  }
+  inverse.Condition = NearestDouble(normal * inverted, abs(*d) << (top * s));
+  return inverse;
+}
+
+ExactSystem NormalEquations(const ScaledPoints& points, int terms) {
+  const WholeSystem whole = WholeNormalEquations(points, terms);
+  const size_t n = whole.Moments.size();
+  // sum x^k = (sum X^k) / 2^(k XShift), and so on: a Hankel matrix of the power sums.
   const auto over = [](const mpz_class& num, unsigned long shift) {
     mpq_class q(num);
     mpq_div_2exp(q.get_mpq_t(), q.get_mpq_t(), shift);  // stays in lowest terms
@@ -74,8 +170,9 @@ ExactSystem NormalEquations(const ScaledPoints& points, int terms) {
   };
   ExactSystem s{RationalMatrix(n, std::vector<mpq_class>(n)), std::vector<mpq_class>(n)};
   for (size_t i = 0; i < n; ++i) {
-    s.Rhs[i] = over(moments[i], points.YShift + i * points.XShift);
-    for (size_t j = 0; j < n; ++j) s.Normal[i][j] = over(powerSums[i + j], (i + j) * points.XShift);
+    s.Rhs[i] = over(whole.Moments[i], whole.YShift + i * whole.XShift);
+    for (size_t j = 0; j < n; ++j)
+      s.Normal[i][j] = over(whole.PowerSums[i + j], (i + j) * whole.XShift);
   }
   return s;
 }

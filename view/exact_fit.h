@@ -1,19 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The least-squares fit in exact rational arithmetic: the normal equations of
-// the stored doubles, solved with row exchanges, and the condition number.
+// The least-squares fit in exact arithmetic: the normal equations of the
+// stored doubles in whole numbers, solved by fraction-free elimination, the
+// inverse's diagonal and the condition number; and the plain way in
+// rationals, for any matrix, that the tests hold the whole-number way against.
 #pragma once
 
 #include <gmpxx.h>
 
 #include <optional>
 #include <vector>
-
-using RationalMatrix = std::vector<std::vector<mpq_class>>;
-
-struct ExactSystem {
-  RationalMatrix Normal;       // Normal[i][j] = sum of x^(i+j), from 0
-  std::vector<mpq_class> Rhs;  // Rhs[i] = sum of y x^i
-};
 
 // The points as integers over powers of two, x = X / 2^XShift and
 // y = Y / 2^YShift (every double is one), so that sums of powers and
@@ -24,8 +19,40 @@ struct ScaledPoints {
 };
 ScaledPoints ScalePoints(const std::vector<double>& x, const std::vector<double>& y);
 
-// The normal equations for `terms` coefficients (powers 0 .. terms-1); x^0 is
+// The normal equations in whole numbers. With x = X / 2^s and y = Y / 2^t,
+// sum x^k = PowerSums[k] / 2^(k s) and sum y x^i = Moments[i] / 2^(t + i s);
+// so the normal matrix is D H D, with the Hankel matrix H[i][j] =
+// PowerSums[i+j] and D = diag(2^(-i s)), and the system D H D c =
+// D Moments / 2^t is H z = Moments with c[i] = z[i] 2^(i s - t). It is
+// solved in whole numbers, and only the solution becomes a fraction. x^0 is
 // 1 for every x, as mnk takes it.
+struct WholeSystem {
+  std::vector<mpz_class> PowerSums;  // of X^0 .. X^(2 terms - 2)
+  std::vector<mpz_class> Moments;    // of Y X^0 .. Y X^(terms - 1)
+  unsigned long XShift = 0, YShift = 0;
+};
+WholeSystem WholeNormalEquations(const ScaledPoints& points, int terms);
+
+// The exact solution of the normal equations, power order; none when singular.
+std::optional<std::vector<mpq_class>> SolveNormalEquations(const WholeSystem& system);
+
+// What the statistics and the condition take from the inverse N^-1 of the
+// normal matrix N: its diagonal, and ||N||_1 ||N^-1||_1 (the largest column
+// sums of magnitudes) rounded to the nearest double.
+struct NormalInverse {
+  std::vector<mpq_class> Diagonal;
+  double Condition = 0;
+};
+std::optional<NormalInverse> InvertNormalEquations(const WholeSystem& system);
+
+// The plain way, in rationals, for any matrix.
+using RationalMatrix = std::vector<std::vector<mpq_class>>;
+struct ExactSystem {
+  RationalMatrix Normal;       // Normal[i][j] = sum of x^(i+j), from 0
+  std::vector<mpq_class> Rhs;  // Rhs[i] = sum of y x^i
+};
+
+// The normal equations for `terms` coefficients (powers 0 .. terms-1).
 ExactSystem NormalEquations(const ScaledPoints& points, int terms);
 
 // The solution by elimination with row exchanges; none when singular.

@@ -23,10 +23,20 @@ std::optional<double> Finite(double v) {
   return v;
 }
 
-// sgn(a) sqrt(a^2 / b) for b > 0: a / sqrt(b), with one rounding.
-double Quotient(const mpq_class& a, const mpq_class& b) {
-  const double magnitude = SquareRoot(a * a / b);
-  return sgn(a) < 0 ? -magnitude : magnitude;
+// The bits of |z|, at least 2 (MPFR's smallest precision).
+mpfr_prec_t BitLength(const mpz_class& z) {
+  return std::max<mpfr_prec_t>(static_cast<mpfr_prec_t>(mpz_sizeinbase(z.get_mpz_t(), 2)), 2);
+}
+
+// x = n / d (both > 0), rounded once to the precision of x.
+void SetQuotient(mpfr_t x, const mpz_class& n, const mpz_class& d) {
+  mpfr_t top, bottom;
+  mpfr_init2(top, BitLength(n));
+  mpfr_init2(bottom, BitLength(d));
+  mpfr_set_z(top, n.get_mpz_t(), MPFR_RNDN);     // exact
+  mpfr_set_z(bottom, d.get_mpz_t(), MPFR_RNDN);  // exact
+  mpfr_div(x, top, bottom, MPFR_RNDN);
+  mpfr_clears(top, bottom, static_cast<mpfr_ptr>(nullptr));
 }
 
 std::string Joined(const std::string& a, const std::string& b) {
@@ -36,35 +46,44 @@ std::string Joined(const std::string& a, const std::string& b) {
 }  // namespace
 
 double SquareRoot(const mpq_class& q) {
-  if (sgn(q) <= 0) return 0;
-  // 1. The bits the double of the root has: 53, fewer below 2^-1022. The
+  return SquareRoot(q.get_num(), q.get_den());
+}
+
+double SquareRoot(const mpz_class& num, const mpz_class& den) {
+  if (sgn(num) == 0 || sgn(num) != sgn(den)) return 0;
+  // 1. With |den| = 2^k odd, the value is dyadic exactly when odd divides
+  // |num|, and is then (|num| / odd) / 2^k.
+  mpz_class n = abs(num), d = abs(den);
+  const mpz_class odd = d >> mpz_scan1(d.get_mpz_t(), 0);
+  const bool dyadic = mpz_divisible_p(n.get_mpz_t(), odd.get_mpz_t()) != 0;
+  if (dyadic) {
+    mpz_divexact(n.get_mpz_t(), n.get_mpz_t(), odd.get_mpz_t());
+    mpz_divexact(d.get_mpz_t(), d.get_mpz_t(), odd.get_mpz_t());
+  }
+  // 2. The bits the double of the root has: 53, fewer below 2^-1022. The
   // exponent of a rough root is the root's (or one less, at a carry to a
   // power of two, which is a double either way).
   mpfr_t x, rough;
   mpfr_inits2(64, x, rough, static_cast<mpfr_ptr>(nullptr));
-  mpfr_set_q(x, q.get_mpq_t(), MPFR_RNDN);
+  SetQuotient(x, n, d);
   mpfr_sqrt(rough, x, MPFR_RNDN);
   const long exponent = mpfr_get_exp(rough);  // rough = m 2^exponent, 1/2 <= m < 1
   const mpfr_prec_t bits = exponent >= -1021 ? 53 : std::max(1L, 53 - (-1021 - exponent));
   mpfr_clears(x, rough, static_cast<mpfr_ptr>(nullptr));
-  // 2. A dyadic q is exact in binary: one correctly rounded root. Only a
-  // dyadic q can have a root that is a double or lies half-way between two.
-  const bool dyadic = mpz_popcount(q.get_den().get_mpz_t()) == 1;
-  mpfr_prec_t precision =
-      dyadic ? std::max<mpfr_prec_t>(
-                   static_cast<mpfr_prec_t>(mpz_sizeinbase(q.get_num().get_mpz_t(), 2)), 2)
-             : 128;
+  // 3. A dyadic value is exact in binary: one correctly rounded root. Only a
+  // dyadic value can have a root that is a double or lies half-way between two.
+  mpfr_prec_t precision = dyadic ? BitLength(n) : 128;
   double result = 0;
   for (bool settled = false; !settled; precision *= 2) {
     mpfr_t root;
     mpfr_init2(x, precision);
     mpfr_init2(root, dyadic ? bits : precision);
-    mpfr_set_q(x, q.get_mpq_t(), MPFR_RNDN);  // exact when dyadic
+    SetQuotient(x, n, d);  // exact when dyadic
     mpfr_sqrt(root, x, MPFR_RNDN);
-    // 3. Otherwise the root is neither a double nor a midpoint, so at a high
+    // 4. Otherwise the root is neither a double nor a midpoint, so at a high
     // enough precision the rounding of an approximation (off by under two
-    // units in its last place: half a unit from q, half from the root) is
-    // the rounding of the root itself.
+    // units in its last place: half a unit from the value, half from the
+    // root) is the rounding of the root itself.
     settled = dyadic || mpfr_can_round(root, precision - 2, MPFR_RNDN, MPFR_RNDZ, bits + 1);
     if (settled) {
       mpfr_prec_round(root, bits, MPFR_RNDN);
@@ -117,13 +136,19 @@ FitStatistics Statistics(const ExactFitFacts& fit) {
   if (spread)
     s.AdjustedRSquared = NearestDouble(1 - variance / (fit.TotalSumOfSquares / (fit.Points - 1)));
   // 3. Per coefficient: SE = sqrt(s² [(XᵀX)⁻¹]kk), t = coefficient / SE, p two-sided.
+  // SE² = num / den and t² = a² / SE² stay fractions out of lowest terms:
+  // the roots take them so, and reducing them costs more than the rest.
   for (long k = 0; k < terms; ++k) {
     const size_t at = static_cast<size_t>(k);
-    const mpq_class spreadOfK = variance * fit.Inverse[at][at];
+    const mpq_class& inverse = fit.InverseDiagonal[at];
+    const mpz_class num = variance.get_num() * inverse.get_num();
+    const mpz_class den = variance.get_den() * inverse.get_den();
     CoefficientStatistics& c = s.Coefficients[at];
-    c.StandardError = SquareRoot(spreadOfK);
+    c.StandardError = SquareRoot(num, den);
     if (exact) continue;
-    c.T = Quotient(fit.Coefficients[at], spreadOfK);
+    const mpq_class& a = fit.Coefficients[at];
+    const double t = SquareRoot(a.get_num() * a.get_num() * den, a.get_den() * a.get_den() * num);
+    c.T = sgn(a) < 0 ? -t : t;
     c.P = Finite(TwoSidedP(*c.T, s.Df));
   }
   if (exact)

@@ -17,18 +17,21 @@
 
 // What the figures are made of, all exact.
 struct ExactFitFacts {
-  std::vector<mpq_class> Coefficients;  // power order
-  RationalMatrix Inverse;               // of the normal matrix
-  mpq_class SumOfSquares;               // of the residuals
-  mpq_class TotalSumOfSquares;          // of the ordinates about their mean
+  std::vector<mpq_class> Coefficients;     // power order
+  std::vector<mpq_class> InverseDiagonal;  // of the normal matrix's inverse
+  mpq_class SumOfSquares;                  // of the residuals
+  mpq_class TotalSumOfSquares;             // of the ordinates about their mean
   long Points = 0;
 };
 
 // The figures; those that do not exist are absent, and Absent says why.
 FitStatistics Statistics(const ExactFitFacts& fit);
 
-// The square root of q >= 0, correctly rounded to the nearest double.
+// The square root of q >= 0, correctly rounded to the nearest double; 0
+// for q <= 0.
 double SquareRoot(const mpq_class& q);
+// The same for num / den, which need not be in lowest terms.
+double SquareRoot(const mpz_class& num, const mpz_class& den);
 
 // The two-sided p-value of t under Student's t with df > 0 degrees of freedom.
 double TwoSidedP(double t, long df);
