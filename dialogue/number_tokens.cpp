@@ -236,7 +236,7 @@ bool ReadShortDecimal(Console& console, double& value) {
   ShortDecimal d;
   bool negative;
   if (!ScanAtHand(console, d, negative)) return false;
-  const double magnitude = ShortDecimalMagnitude(d).RoundToDouble();
+  const double magnitude = RoundToDouble(ShortDecimalMagnitude(d));
   value = negative ? -magnitude : magnitude;
   return true;
 }
