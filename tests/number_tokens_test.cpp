@@ -9,17 +9,14 @@
 #include <vector>
 
 #include "memory_streams.h"
+#include "tests/test_support.h"
 
 namespace {
 
+using test::Hex;
+
 const uint8_t* Bytes(const std::string& s) {
   return reinterpret_cast<const uint8_t*>(s.data());
-}
-
-std::string Hex(double d) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%a", d);
-  return text;
 }
 
 struct WholeCase {
@@ -270,9 +267,8 @@ class ConsoleTokens : public ::testing::Test {
   }
   std::string NextToken(size_t limit) {
     console_->SkipBlanks();
-    Token t;
-    console_->ReadToken(t, limit);
-    return std::string(reinterpret_cast<char*>(t.Bytes), t.Length);
+    const TokenView t = console_->NextToken(limit);
+    return std::string(reinterpret_cast<const char*>(t.Bytes), t.Length);
   }
   MemorySink sink_;
   std::unique_ptr<MemorySource> source_;
@@ -291,8 +287,8 @@ TEST_F(ConsoleTokens, WholeNumberTokenIsJudgedOnItsFirst32Bytes) {
 TEST_F(ConsoleTokens, RealTokenExcessBecomesTheNextToken) {
   const std::string first = "1." + std::string(62, '0');  // 64 bytes
   Feed(first + "25 8\r\n");
-  EXPECT_EQ(Hex(RoundToDouble(ReadRealNumber(*console_))), "0x1p+0");
-  EXPECT_EQ(Hex(RoundToDouble(ReadRealNumber(*console_))), "0x1.9p+4");  // "25"
+  EXPECT_EQ(Hex(ReadRealDouble(*console_)), "0x1p+0");
+  EXPECT_EQ(Hex(ReadRealDouble(*console_)), "0x1.9p+4");  // "25"
   EXPECT_EQ(console_->IoStatus, 0);
 }
 
@@ -304,8 +300,7 @@ TEST_F(ConsoleTokens, BlanksIncludingLineEndsAndControlBytesAreSkipped) {
 TEST_F(ConsoleTokens, EndOfInputReadsAsZeroWithoutError) {
   Feed("  \r\n");
   EXPECT_EQ(ReadWholeNumber(*console_), 0);
-  const ExtendedReal r = ReadRealNumber(*console_);
-  EXPECT_EQ(Hex(RoundToDouble(r)), "0x0p+0");
+  EXPECT_EQ(Hex(ReadRealDouble(*console_)), "0x0p+0");
   EXPECT_EQ(console_->IoStatus, 0);
 }
 
@@ -375,13 +370,14 @@ TEST_F(ConsoleTokens, TokensAreTheSameReadWordByWord) {
   }
 }
 
-// Short decimals are judged where they lie in the block when they end there;
-// any other token is taken and judged whole. Tokens of that form and near
-// it (19 digits, an exponent, a second point, a byte above 127 or 0x1A right
-// after the digits), at every offset of blocks of every size, each read with
-// ReadRealNumber or ReadRealDouble in turn: the bits, the code and where the
-// console stands after it are those of ParseRealNumber on the token that a
-// reader byte by byte takes, and the double is RoundToDouble of its value.
+// Tokens are found where they lie in the block when they end there, and
+// gathered across refills otherwise. Short decimals and tokens near them (19
+// digits, an exponent, a second point, a byte above 127 or 0x1A right after
+// the digits), at every offset of blocks of every size, each read in turn as
+// the driver reads it (ReadRealDouble) or found and judged (NextToken, then
+// ParseRealNumber): the token, the bits, the code and where the console
+// stands after it are those of ParseRealNumber on the token that a reader
+// byte by byte takes, and the double is RoundToDouble of its value.
 TEST_F(ConsoleTokens, RealsReadInPlaceEqualTheTokenJudgedWhole) {
   uint64_t state = 0x2545F4914F6CDD1D;
   const auto next = [&state](uint64_t bound) {
@@ -422,9 +418,13 @@ TEST_F(ConsoleTokens, RealsReadInPlaceEqualTheTokenJudgedWhole) {
       double stored = 0;
       ExtendedReal got;
       if (asDouble) {
-        if (!ReadRealDouble(console, stored, got)) stored = RoundToDouble(got);
+        stored = ReadRealDouble(console);
       } else {
-        got = ReadRealNumber(console);
+        ASSERT_TRUE(console.SkipBlanks()) << token;
+        const TokenView found = console.NextToken(RealTokenLimit);
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(found.Bytes), found.Length), token);
+        if (!ParseRealNumber(found.Bytes, found.Length, got))
+          console.IoStatus = InvalidNumericInput;
       }
       ASSERT_EQ(console.IoStatus, matches ? 0 : InvalidNumericInput) << token;
       console.IoStatus = 0;
@@ -443,9 +443,9 @@ TEST_F(ConsoleTokens, RealsReadInPlaceEqualTheTokenJudgedWhole) {
 // The bytes just outside '0'-'9' (':' above, '/' below) and just outside
 // the hexadecimal letters ('@', 'G', '`', 'g') are no digits: next to a
 // digit, in every part of a token, they make it malformed, in every way a
-// token is read: judged whole from its bytes, read from the console with
-// the whole token in the block at hand (the short way in place), and read
-// byte by byte, so that the token is taken whole before it is judged.
+// token is read: judged whole from its bytes, and read from the console as
+// the driver reads it and as found and judged, with the whole token in the
+// block at hand (found in place) and read byte by byte (gathered).
 TEST_F(ConsoleTokens, ByteJustOutsideTheDigitsIsMalformedEveryWayItIsRead) {
   const char* const reals[] = {
       ":",
@@ -487,17 +487,19 @@ TEST_F(ConsoleTokens, ByteJustOutsideTheDigitsIsMalformedEveryWayItIsRead) {
     for (const size_t chunk : {Console::BlockSize, size_t{1}}) {
       for (const bool asDouble : {false, true}) {
         Feed(std::string(token) + " 7\r\n", chunk);
-        double stored = 0;
-        ExtendedReal pending;
         if (asDouble) {
-          ReadRealDouble(*console_, stored, pending);
+          ReadRealDouble(*console_);
         } else {
-          ReadRealNumber(*console_);
+          console_->SkipBlanks();
+          const TokenView found = console_->NextToken(RealTokenLimit);
+          ExtendedReal value;
+          if (!ParseRealNumber(found.Bytes, found.Length, value))
+            console_->IoStatus = InvalidNumericInput;
         }
         EXPECT_EQ(console_->IoStatus, InvalidNumericInput)
             << token << " read in blocks of " << chunk << (asDouble ? " as a double" : "");
         console_->IoStatus = 0;
-        EXPECT_EQ(Hex(RoundToDouble(ReadRealNumber(*console_))), "0x1.cp+2") << token;
+        EXPECT_EQ(Hex(ReadRealDouble(*console_)), "0x1.cp+2") << token;
       }
     }
   }

@@ -26,9 +26,12 @@
 #include "dialogue/render.h"
 #include "extended/extended_real.h"
 #include "extended/program_failure.h"
-#include "extended/x87_bits.h"
+#include "tests/test_support.h"
 
 namespace {
+
+using test::Findings;
+using test::Hex;
 
 const uint8_t* Bytes(const std::string& s) {
   return reinterpret_cast<const uint8_t*>(s.data());
@@ -36,12 +39,6 @@ const uint8_t* Bytes(const std::string& s) {
 
 std::string Quote(const std::string& s) {
   return "\"" + s + "\"";
-}
-
-std::string Hex(long double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%La", v);
-  return text;
 }
 
 std::string Describe(double d) {
@@ -53,33 +50,12 @@ std::string Describe(double d) {
 // The long double an ExtendedReal holds, through its raw fields (the platform
 // checks guarantee that long double is this very format).
 long double Native(ExtendedReal v) {
-  return ToX87(v.Bits());
+  return test::ToHardware(v.Bits());
 }
 
 bool SameBits(long double a, ExtendedReal b) {
-  const ExtendedBits x = b.Bits();
-  unsigned char raw[sizeof(long double)];
-  std::memcpy(raw, &a, sizeof a);
-  uint64_t significand;
-  uint16_t signExponent;
-  std::memcpy(&significand, raw, 8);
-  std::memcpy(&signExponent, raw + 8, 2);
-  return significand == x.Significand && signExponent == x.SignExponent;
+  return test::SameBits(a, b.Bits());
 }
-
-// Collects the mismatches of a sweep and shows the first few, so that a fault
-// names its inputs without flooding the log with millions of lines.
-class Findings {
- public:
-  void Add(const std::string& what) {
-    if (++count_ <= Shown) ADD_FAILURE() << what;
-  }
-  size_t Count() const { return count_; }
-
- private:
-  static constexpr size_t Shown = 20;
-  size_t count_ = 0;
-};
 
 // A POSIX extended regular expression, matched against a whole token; the
 // text of each parenthesised group, empty where a group took no part.

@@ -12,15 +12,12 @@
 #include "view/accuracy.h"
 #include "view/analysis.h"
 #include "view/exact_fit.h"
+#include "tests/test_support.h"
 #include "view/rational.h"
 
 namespace {
 
-std::string Hex(double d) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%a", d);
-  return text;
-}
+using test::Hex;
 
 mpq_class Ratio(long n, long d) {
   mpq_class q(n, d);

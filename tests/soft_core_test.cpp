@@ -22,11 +22,15 @@
 #include <vector>
 
 #include "extended/soft_core.h"
-#include "extended/x87_bits.h"
+#include "tests/test_support.h"
 
 namespace {
 
 using soft::Faults;
+using test::FromHardware;
+using test::Findings;
+using test::Hex;
+using test::ToHardware;
 using soft::Order;
 // A 64-bit target's 128-bit integer, an extension of the language.
 __extension__ typedef unsigned __int128 Wide;
@@ -45,13 +49,6 @@ bool FpuIsInReferenceMode() {
   return (control & 0x0F3F) == 0x033F;
 }
 
-long double ToHardware(ExtendedBits b) {
-  return ToX87(b);
-}
-
-ExtendedBits FromHardware(long double v) {
-  return FromX87(v);
-}
 
 // Keeps the compiler from moving memory accesses, and the arithmetic feeding
 // them, across the flag accesses.
@@ -188,17 +185,6 @@ bool SameFaults(const Faults& a, const Faults& b) {
   return a.Invalid == b.Invalid && a.DivideByZero == b.DivideByZero && a.Overflow == b.Overflow;
 }
 
-std::string Hex(ExtendedBits b) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04X:%016llX", b.SignExponent,
-                static_cast<unsigned long long>(b.Significand));
-  return text;
-}
-std::string Hex(uint64_t d) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(d));
-  return text;
-}
 std::string Show(const Faults& f) {
   std::string s = "{";
   if (f.Invalid) s += " invalid";
@@ -232,18 +218,6 @@ const char* Show(Operation op) {
   }
   return "Divide";
 }
-
-// Collects the mismatches of a sweep, shows the first few in hex.
-class Findings {
- public:
-  void Add(const std::string& what) {
-    if (++count_ <= 12) ADD_FAILURE() << what;
-  }
-  long Count() const { return count_; }
-
- private:
-  long count_ = 0;
-};
 
 // ---------------------------------------------------------------------------
 // Named values for the tables.
