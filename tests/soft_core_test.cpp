@@ -5,6 +5,8 @@
 // definition (and checked against the FPU too); then a randomized sweep per
 // operation, comparing result bits and faults with the FPU's, with operands
 // biased toward the cases where rounding is hard.
+#include "extended/soft_core.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,17 +23,16 @@
 #include <string>
 #include <vector>
 
-#include "extended/soft_core.h"
 #include "tests/test_support.h"
 
 namespace {
 
 using soft::Faults;
-using test::FromHardware;
+using soft::Order;
 using test::Findings;
+using test::FromHardware;
 using test::Hex;
 using test::ToHardware;
-using soft::Order;
 // A 64-bit target's 128-bit integer, an extension of the language.
 __extension__ typedef unsigned __int128 Wide;
 
@@ -48,7 +49,6 @@ bool FpuIsInReferenceMode() {
   __asm__ volatile("fnstcw %0" : "=m"(control));
   return (control & 0x0F3F) == 0x033F;
 }
-
 
 // Keeps the compiler from moving memory accesses, and the arithmetic feeding
 // them, across the flag accesses.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What several test files share: exact printing of values, the list of a
-// sweep's findings, and the x87 hardware type as the reference the 80-bit
-// format is held to where the platform has it.
+// sweep's findings, a console on bytes in memory, and the x87 hardware type
+// as the reference the 80-bit format is held to where the platform has it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "extended/extended_bits.h"
 #include "extended/x87_bits.h"
+#include "tests/memory_streams.h"
 
 namespace test {
 
@@ -40,6 +42,11 @@ inline std::string Hex(uint64_t d) {
   return text;
 }
 
+// A text between double quotes, for messages.
+inline std::string Quote(const std::string& s) {
+  return "\"" + s + "\"";
+}
+
 // Collects the mismatches of a sweep and shows the first few, so that a fault
 // names its inputs without flooding the log with millions of lines.
 class Findings {
@@ -52,6 +59,23 @@ class Findings {
  private:
   static constexpr long Shown = 20;
   long count_ = 0;
+};
+
+// A console reading the bytes fed to it in reads of at most `chunk` bytes.
+class ConsoleTokens : public ::testing::Test {
+ protected:
+  void Feed(std::string bytes, size_t chunk = Console::BlockSize) {
+    source_ = std::make_unique<MemorySource>(std::move(bytes), chunk);
+    console_ = std::make_unique<Console>(*source_, sink_);
+  }
+  std::string NextToken(size_t limit) {
+    console_->SkipBlanks();
+    const TokenView t = console_->NextToken(limit);
+    return std::string(reinterpret_cast<const char*>(t.Bytes), t.Length);
+  }
+  MemorySink sink_;
+  std::unique_ptr<MemorySource> source_;
+  std::unique_ptr<Console> console_;
 };
 
 #if __LDBL_MANT_DIG__ == 64 && (defined(__x86_64__) || defined(__i386__))

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/test_support.h"
 #include "view/accuracy.h"
 #include "view/analysis.h"
 #include "view/exact_fit.h"
-#include "tests/test_support.h"
 #include "view/rational.h"
 
 namespace {
