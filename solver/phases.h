@@ -51,23 +51,39 @@ void PowersOf(Real x, int highest, Real (&power)[MaxPower + 1]) {
   }
 }
 
+// A running sum of the assembly: it starts at +0 and is rounded to a double
+// after every addition, each addition this one statement. An arithmetic that
+// holds such sums its own way names its type Real::DoubleSum, with the same
+// results and faults.
+template <class Real>
+struct DoubleSum {
+  double value = 0;
+  void Add(Real x) { value = RoundToDouble(x + Real::Widen(value)); }
+  double Value() const { return value; }
+};
+template <class Real>
+auto SumType(int) -> typename Real::DoubleSum;
+template <class Real>
+auto SumType(long) -> DoubleSum<Real>;
+template <class Real>
+using SumOf = decltype(SumType<Real>(0));
+
 // Phase 1. Rhs[i] sums x^(i-1) * y over the points, and the sum of the
-// powers n = (i - 1) + (j - 1) fills every Normal[i][j] of that n; each sum
-// starts at +0 and is rounded to a double after every addition.
+// powers n = (i - 1) + (j - 1) fills every Normal[i][j] of that n.
 template <class Real>
 void AssembleNormalEquations(const FitWorkspace& w, int terms, NormalSystem& s) {
   const int highest = 2 * (terms - 1);
-  double rhs[MaxTerms + 1] = {}, sum[MaxPower + 1] = {};
+  SumOf<Real> rhs[MaxTerms + 1], sum[MaxPower + 1];
   Real power[MaxPower + 1];
   for (int p = 1; p <= w.PointCount; ++p) {
     const Real y = Real::Widen(w.PointY[p]);
     PowersOf(Real::Widen(w.PointX[p]), highest, power);
-    for (int i = 1; i <= terms; ++i) rhs[i] = RoundToDouble(power[i - 1] * y + Real::Widen(rhs[i]));
-    for (int n = 0; n <= highest; ++n) sum[n] = RoundToDouble(power[n] + Real::Widen(sum[n]));
+    for (int i = 1; i <= terms; ++i) rhs[i].Add(power[i - 1] * y);
+    for (int n = 0; n <= highest; ++n) sum[n].Add(power[n]);
   }
   for (int i = 1; i <= terms; ++i) {
-    s.Rhs[i] = rhs[i];
-    for (int j = 1; j <= terms; ++j) s.Normal[i][j] = sum[(i - 1) + (j - 1)];
+    s.Rhs[i] = rhs[i].Value();
+    for (int j = 1; j <= terms; ++j) s.Normal[i][j] = sum[(i - 1) + (j - 1)].Value();
   }
 }
 

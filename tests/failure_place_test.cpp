@@ -101,13 +101,14 @@ TEST(FailurePlace, NamesTheSourceLineOfTheFailingStatement) {
       {"0 / 0: the division of the right-hand side", "2\r\n2 1\r\n2 3\r\n1\r\n", "solver/phases.h",
        "s.Rhs[i] = RoundToDouble(wide(s.Rhs[i]) / wide(pivot));", 0},
       // The faults below are found by the solver's unchecked run and raised
-      // by its checked run, each at its own statement.
+      // by its checked run, each at its own statement: every running sum of
+      // the assembly adds in one.
       {"overflow on storing a power sum", "1\r\n1e200 1\r\n1\r\n", "solver/phases.h",
-       "sum[n] = RoundToDouble(power[n] + Real::Widen(sum[n]));", 0},
+       "value = RoundToDouble(x + Real::Widen(value));", 0},
       {"overflow of a power sum at its second term", "2\r\n1e154 1\r\n1e154 1\r\n1\r\n",
-       "solver/phases.h", "sum[n] = RoundToDouble(power[n] + Real::Widen(sum[n]));", 0},
+       "solver/phases.h", "value = RoundToDouble(x + Real::Widen(value));", 0},
       {"overflow of a right-hand side sum, met before the power sums'", "1\r\n1e300 1e300\r\n1\r\n",
-       "solver/phases.h", "rhs[i] = RoundToDouble(power[i - 1] * y + Real::Widen(rhs[i]));", 0},
+       "solver/phases.h", "value = RoundToDouble(x + Real::Widen(value));", 0},
       {"zero pivot in the second row: the division of the right-hand side", "1\r\n3 0.1\r\n1\r\n",
        "solver/phases.h", "s.Rhs[i] = RoundToDouble(wide(s.Rhs[i]) / wide(pivot));", 0},
       {"overflow in the elimination of a lower right-hand side",

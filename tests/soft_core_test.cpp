@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "extended/unchecked_soft.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -1232,9 +1233,10 @@ TEST(SoftExtendedSweep, ToDouble) {
 }
 
 // The assembly's step, x + d rounded to the format and then to a double, as
-// the unchecked arithmetic composes it from the one widening, the sum and
-// the one rounding to a double: its bits are the FPU's two roundings, ties at
-// the double's last place included, and most of these sums (normal operands
+// the operations compose it from the one widening, the sum and the one
+// rounding to a double, and as the unchecked arithmetic's running sum takes
+// it with d held decoded: both give the FPU's two roundings, ties at the
+// double's last place included, and most of these sums (normal operands
 // close in exponent) take the inline core.
 [[gnu::noinline]] uint64_t HardwareAddToDouble(ExtendedBits x, uint64_t d) {
   volatile long double a = ToHardware(x);
@@ -1272,6 +1274,16 @@ TEST(SoftExtendedSweep, AddToDouble) {
     Faults f;
     const uint64_t w = soft::ToDouble(soft::Add(x, wide, f), f);
     applied += soft::IsNormal(x) && soft::IsNormal(wide);
+    // The same step as the assembly's running sums take it, the sum d held
+    // decoded: the first addition, onto +0, gives d itself.
+    UncheckedDoubleSum sum;
+    sum.Add(UncheckedReal::FromBits(wide));
+    sum.Add(UncheckedReal::FromBits(x));
+    const uint64_t held = std::bit_cast<uint64_t>(sum.Value());
+    if (held != h) {
+      findings.Add("DoubleSum " + Hex(x) + ", " + Hex(d) + ": soft " + Hex(held) + ", FPU " +
+                   Hex(h));
+    }
     if (w != h) {
       findings.Add("AddToDouble " + Hex(x) + ", " + Hex(d) + ": soft " + Hex(w) + ", FPU " +
                    Hex(h));
