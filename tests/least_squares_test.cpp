@@ -17,7 +17,7 @@
 
 namespace {
 
-// The solver's phases as the document of the system states them: every power
+// The solver's phases in their literal form: every power
 // evaluated afresh by the power operation, every element of the matrix its
 // own sum. The reference the product's phases are held to, bit for bit and
 // fault for fault.
