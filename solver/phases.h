@@ -123,6 +123,7 @@ void SubstituteBack(NormalSystem& s, int terms) {
 
 template <class Real>
 void RunPhases(const FitWorkspace& w, int terms, NormalSystem& s) {
+  if (terms <= 0) return;  // every phase empty, whatever the degree
   AssembleNormalEquations<Real>(w, terms, s);
   EliminateForward<Real>(s, terms);
   SubstituteBack<Real>(s, terms);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -162,13 +163,17 @@ TEST(Solve, CoefficientsAreExact) {
   }
 }
 
+// Any negative degree, down to the least a whole number can be: twice it
+// would not be a number of powers.
 TEST(Solve, NegativeDegreeLeavesTheSystemUntouched) {
-  FitWorkspace w = Workspace({{1, 2}, {3, 4}}, -1);
-  w.Rhs[1] = 7.5;
-  w.Normal[1][1] = -3.25;
-  Solve(w);
-  EXPECT_EQ(w.Rhs[1], 7.5);
-  EXPECT_EQ(w.Normal[1][1], -3.25);
+  for (const int32_t degree : {-1, -2, -1846049567, INT32_MIN}) {
+    FitWorkspace w = Workspace({{1, 2}, {3, 4}}, degree);
+    w.Rhs[1] = 7.5;
+    w.Normal[1][1] = -3.25;
+    Solve(w);
+    EXPECT_EQ(w.Rhs[1], 7.5) << degree;
+    EXPECT_EQ(w.Normal[1][1], -3.25) << degree;
+  }
 }
 
 struct FaultCase {
