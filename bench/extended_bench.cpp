@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-#include "extended/soft_extended.h"
+#include "extended/soft_core.h"
 #include "extended/x87_bits.h"
 
 namespace {

@@ -27,10 +27,8 @@ void ReadAnswers(Console& console, FitWorkspace& w, Prompts prompts) {
   Prompt(console, prompts, "Vvedite pari x i y");
   console.CheckIo();
   for (int p = 1; p <= w.PointCount; ++p) {
-    double x, y;
-    ExtendedReal pending;
-    w.PointX[p] = ReadRealDouble(console, x, pending) ? x : RoundToDouble(pending);
-    w.PointY[p] = ReadRealDouble(console, y, pending) ? y : RoundToDouble(pending);
+    w.PointX[p] = ReadRealDouble(console);
+    w.PointY[p] = ReadRealDouble(console);
     console.SkipLine();
     console.CheckIo();
   }

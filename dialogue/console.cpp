@@ -32,38 +32,56 @@ bool Console::SkipBlanks() {
   return false;
 }
 
-void Console::ReadToken(Token& token, size_t limit) {
-  // Stops at the limit without peeking further: the rest stays unread, and no
-  // more input is waited for.
-  token.Length = 0;
-  token.Offset = InputOffset();
-  while (token.Length < limit) {
-    if (std::endian::native == std::endian::little) TakeWords(token, limit);
-    if (token.Length == limit) return;
-    const int c = Peek();
-    if (c == EndOfInput || c <= 32) return;
-    token.Bytes[token.Length++] = static_cast<uint8_t>(c);
-    Consume();
+TokenView Console::NextToken(size_t limit) {
+  // 1. In place: the token ends at a byte of the block (32 or less, 0x1A
+  // among them) or reaches the limit there.
+  const size_t atHand = inLength_ - inPos_;
+  const size_t length = RunAtHand(atHand < limit ? atHand : limit);
+  if (length < atHand || length == limit) {
+    const TokenView token{inBlock_ + inPos_, length, InputOffset()};
+    inPos_ += length;
+    return token;
   }
+  // 2. It runs to the end of the block: what follows comes with the next refill.
+  return Gather(limit);
 }
 
-void Console::TakeWords(Token& token, size_t limit) {
-  // Eight bytes at a time while eight are at hand in the block and fit in
-  // the token: a byte b below 33 (0x1A, end of input, among them) is the
-  // first whose b - 0x21 borrows with its top bit clear; a borrow goes only
-  // upwards, so the lowest byte flagged is that byte itself. The bytes are
-  // copied whole and only those before it counted.
+size_t Console::RunAtHand(size_t reach) const {
+  // Eight bytes at a time while eight are within reach: a byte b below 33 is
+  // the first whose b - 0x21 borrows with its top bit clear; a borrow goes
+  // only upwards, so the lowest byte flagged is that byte itself.
   constexpr uint64_t Ones = 0x0101010101010101, Tops = 0x8080808080808080;
-  while (inLength_ - inPos_ >= 8 && limit - token.Length >= 8) {
+  const uint8_t* const at = inBlock_ + inPos_;
+  size_t n = 0;
+  for (; reach - n >= 8 && std::endian::native == std::endian::little; n += 8) {
     uint64_t word;
-    std::memcpy(&word, inBlock_ + inPos_, 8);
-    std::memcpy(token.Bytes + token.Length, &word, 8);
+    std::memcpy(&word, at + n, 8);
     const uint64_t ends = (word - 0x21 * Ones) & ~word & Tops;
-    const size_t taken = ends == 0 ? 8 : static_cast<size_t>(std::countr_zero(ends)) / 8;
-    token.Length += taken;
-    inPos_ += taken;
-    if (taken < 8) return;
+    if (ends != 0) return n + static_cast<size_t>(std::countr_zero(ends)) / 8;
   }
+  while (n < reach && at[n] > 32) ++n;
+  return n;
+}
+
+TokenView Console::Gather(size_t limit) {
+  // Stops at the limit without peeking further: the rest stays unread, and no
+  // more input is waited for.
+  gathered_.Length = 0;
+  gathered_.Offset = InputOffset();
+  while (gathered_.Length < limit) {
+    const int c = Peek();
+    if (c == EndOfInput || c <= 32) break;
+    gathered_.Bytes[gathered_.Length++] = static_cast<uint8_t>(c);
+    Consume();
+  }
+  return {gathered_.Bytes, gathered_.Length, gathered_.Offset};
+}
+
+void Console::NoteMalformed(TokenView token) {
+  if (FirstMalformed.Length != 0) return;
+  std::memcpy(FirstMalformed.Bytes, token.Bytes, token.Length);
+  FirstMalformed.Length = token.Length;
+  FirstMalformed.Offset = token.Offset;
 }
 
 void Console::SkipLine() {

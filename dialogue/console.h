@@ -42,6 +42,14 @@ struct Token {
   uint64_t Offset;
 };
 
+// A token as the console found it: its bytes where they lie, valid until the
+// console reads again, and where it starts.
+struct TokenView {
+  const uint8_t* Bytes;
+  size_t Length;
+  uint64_t Offset;
+};
+
 class Console {
  public:
   static constexpr size_t BlockSize = 128;
@@ -54,19 +62,16 @@ class Console {
   // The next byte without consuming it, or EndOfInput. A 0x1A byte is end of
   // input and is never consumed, so it stays end of input.
   int Peek();
-  void Consume(size_t count = 1) { inPos_ += count; }
-  // The bytes of the current block not yet consumed (at least one after a
-  // SkipBlanks that found a byte), so that a reader can judge a token where
-  // it lies and Consume it, or leave it to ReadToken.
-  const uint8_t* BytesAtHand() const { return inBlock_ + inPos_; }
-  size_t CountAtHand() const { return inLength_ - inPos_; }
+  void Consume() { ++inPos_; }
   // Skips every byte of 32 or less (line ends included). True when a byte
   // above 32 follows; false at end of input, which it has met once: a number
   // read then returns at once, so that one Ctrl-D at a terminal answers it.
   bool SkipBlanks();
   // After SkipBlanks: the run of bytes above 32 that follows, at most `limit`
-  // bytes; the byte that ends it stays unread. Empty at end of input.
-  void ReadToken(Token& token, size_t limit);
+  // (at most Token::Capacity) bytes; the byte that ends it stays unread. Empty
+  // at end of input. Found where it lies when the block at hand holds the
+  // whole token, otherwise gathered across the refills it spans.
+  TokenView NextToken(size_t limit);
   // Consumes up to and including the next carriage return or line feed, and
   // one line feed right after a carriage return. Stops at end of input.
   void SkipLine();
@@ -90,9 +95,7 @@ class Console {
   uint64_t InputOffset() const { return inputBase_ + inPos_; }
   // Keeps the first malformed token of the run, so that a tool reading the
   // same input can point at it; the dialogue itself never looks at it.
-  void NoteMalformed(const Token& token) {
-    if (FirstMalformed.Length == 0) FirstMalformed = token;
-  }
+  void NoteMalformed(TokenView token);
 
   // Told of every real number token the run takes, malformed or not (its
   // bytes are valid only during the call), so that a tool reading the same
@@ -114,8 +117,10 @@ class Console {
 
  private:
   bool Refill();
-  // The part of ReadToken that takes the bytes at hand eight at a time.
-  void TakeWords(Token& token, size_t limit);
+  // The bytes above 32 at the start of the `reach` bytes at hand.
+  size_t RunAtHand(size_t reach) const;
+  // A token that runs past the block, gathered byte by byte into gathered_.
+  TokenView Gather(size_t limit);
   void StartOutput();
 
   ByteSource& in_;
@@ -123,6 +128,7 @@ class Console {
   uint8_t inBlock_[BlockSize] = {};
   size_t inPos_ = 0, inLength_ = 0;
   uint64_t inputBase_ = 0;  // bytes of the blocks before the current one
+  Token gathered_{{}, 0, 0};
   uint8_t outBlock_[BlockSize] = {};
   size_t outLength_ = 0;
   bool outStarted_ = false;

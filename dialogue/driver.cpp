@@ -3,6 +3,7 @@
 
 #include "dialogue/answers.h"
 #include "dialogue/coefficient_report.h"
+#include "extended/extended_real.h"
 #include "solver/least_squares.h"
 
 void RunDialogue(Console& console, FitWorkspace& w) {

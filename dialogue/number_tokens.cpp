@@ -97,35 +97,31 @@ bool ScanReal(const uint8_t* bytes, size_t length, RealParts& parts) {
 // Every digit accumulated as value * 10 + digit (exact up to 19 digits). The
 // first 18 go into a whole number: below 10^18 < 2^63 every step is exact
 // there and in the format alike, so converting the sum once gives the same
-// value as the steps in the format would.
-template <class Real>
-Real DigitsValue(const RealParts& parts) {
+// value as the steps in the format would. A token's digits, at most 64, stay
+// below 10^64 at every step, so no operation can fault and the unchecked
+// ones give the same bits without a check.
+UncheckedReal DigitsValue(const RealParts& parts) {
   constexpr size_t ExactDigits = 18;
-  const Real ten = Real::FromInteger(10);
+  const UncheckedReal ten = UncheckedReal::FromInteger(10);
   int64_t whole = 0;
   size_t count = 0;
-  Real value;
+  UncheckedReal value;
   const auto take = [&](uint8_t digit) {
     if (count < ExactDigits) {
       whole = whole * 10 + (digit - '0');
-      if (++count == ExactDigits) value = Real::FromInteger(whole);
+      if (++count == ExactDigits) value = UncheckedReal::FromInteger(whole);
       return;
     }
-    value = value * ten + Real::FromInteger(digit - '0');
+    value = value * ten + UncheckedReal::FromInteger(digit - '0');
   };
   for (size_t k = 0; k < parts.IntegerCount; ++k) take(parts.Digits[k]);
   for (size_t k = 0; k < parts.FractionCount; ++k) take(parts.FractionDigits[k]);
-  return count < ExactDigits ? Real::FromInteger(whole) : value;
+  return count < ExactDigits ? UncheckedReal::FromInteger(whole) : value;
 }
 
 ExtendedReal RealValue(const RealParts& parts) {
-  // 1. The digits. Those of a token, at most 64, stay below 10^64 at every
-  // step, so no operation can fault and the unchecked ones give the same bits
-  // without a check. More digits (only a caller other than the console passes
-  // them) could reach beyond the format: checked.
-  ExtendedReal value = parts.IntegerCount + parts.FractionCount <= RealTokenLimit
-                           ? ExtendedReal::FromBits(DigitsValue<UncheckedReal>(parts).Bits())
-                           : DigitsValue<ExtendedReal>(parts);
+  // 1. The digits.
+  ExtendedReal value = ExtendedReal::FromBits(DigitsValue(parts).Bits());
   // 2. The decimal exponent: the explicit one less the digits after the point.
   const int64_t explicitExponent = parts.ExponentNegative
                                        ? -static_cast<int64_t>(parts.ExponentMagnitude)
@@ -145,114 +141,45 @@ ExtendedReal RealValue(const RealParts& parts) {
   return parts.Negative ? -value : value;
 }
 
-// The common token, an optional sign and 1 to 18 digits with at most one
-// point among them: its value is the digits' whole number, divided by 10^k
-// for the k digits after the point, the very steps the general way takes for
-// it (scaling by 10^-k for k below 32 is one division by the table entry).
-// A finite value divided by a power of ten cannot fault, so the steps run
-// unchecked.
-struct ShortDecimal {
-  const uint8_t* End;  // the first byte that is neither a digit nor the point
-  uint64_t Whole;      // the digits as one number (wrapped beyond 19, which Digits rejects)
-  size_t Digits, Fraction;
-};
-
-constexpr size_t ShortDigits = 18;
-constexpr size_t ShortLength = ShortDigits + 2;  // a sign, the digits and a point
-
-// Scans the sign, the digits and the point from `bytes`, which holds at least
-// one byte; past the first, none at or past `limit` is read. False for no
-// digits or more than 18: the general way judges those.
-bool ScanShortDecimal(const uint8_t* bytes, const uint8_t* limit, ShortDecimal& d) {
+// The common token: an optional sign and 1 to 18 digits with at most one
+// point among them, nothing else. Its value is the digits' whole number
+// divided by 10^k for the k digits after the point, the very steps the
+// general way takes for it (scaling by 10^-k for k below 32 is one division
+// by the table entry); a finite value divided by a power of ten cannot
+// fault, so they run unchecked. False, nothing computed, for any other token.
+bool ShortDecimalValue(const uint8_t* bytes, size_t length, ExtendedReal& value) {
+  constexpr size_t ShortDigits = 18;
+  // At most a sign, 18 digits and a point, so that at most 20 digits are
+  // summed: a wrapped sum of 19 or 20 is rejected by the count.
+  if (length == 0 || length > ShortDigits + 2) return false;
+  const uint8_t* const end = bytes + length;
   const uint8_t* p = bytes + (IsSign(bytes[0]) ? 1 : 0);
-  const uint8_t* const first = p;
   uint64_t whole = 0;
-  while (p != limit && static_cast<unsigned>(*p - '0') < 10) whole = whole * 10 + (*p++ - '0');
-  size_t digits = static_cast<size_t>(p - first), fraction = 0;
-  if (p != limit && *p == '.') {
-    const uint8_t* const point = ++p;
-    while (p != limit && static_cast<unsigned>(*p - '0') < 10) whole = whole * 10 + (*p++ - '0');
-    fraction = static_cast<size_t>(p - point);
-    digits += fraction;
+  size_t digits = 0, fraction = 0;
+  for (bool point = false; p != end; ++p) {
+    if (IsDigit(*p)) {
+      whole = whole * 10 + (*p - '0');
+      ++digits;
+      fraction += point;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
   }
-  d = {p, whole, digits, fraction};
-  return digits != 0 && digits <= ShortDigits;
-}
-
-// The digits' whole number divided by 10^k, without the sign.
-[[gnu::always_inline]] inline UncheckedReal ShortDecimalMagnitude(const ShortDecimal& d) {
-  UncheckedReal v = UncheckedReal::FromInteger(static_cast<int64_t>(d.Whole));
-  if (d.Fraction != 0) {
-    v = v / UncheckedReal::FromBits(SmallPowerOfTen(static_cast<int>(d.Fraction)).Bits());
+  if (digits == 0 || digits > ShortDigits) return false;
+  UncheckedReal v = UncheckedReal::FromInteger(static_cast<int64_t>(whole));
+  if (fraction != 0) {
+    v = v / UncheckedReal::FromBits(SmallPowerOfTen(static_cast<int>(fraction)).Bits());
   }
-  return v;
-}
-
-// The value, then its sign: -0 is negative zero.
-ExtendedReal ShortDecimalValue(bool negative, const ShortDecimal& d) {
-  const ExtendedReal magnitude = ExtendedReal::FromBits(ShortDecimalMagnitude(d).Bits());
-  return negative ? -magnitude : magnitude;
-}
-
-// A whole token of that form. False, nothing computed, for any other token.
-bool ParseShortDecimal(const uint8_t* bytes, size_t length, ExtendedReal& value) {
-  // At most 20 bytes, so that at most 20 digits are summed: a wrapped sum of
-  // 19 or 20 is rejected by the count.
-  if (length > ShortLength) return false;
-  ShortDecimal d;
-  if (!ScanShortDecimal(bytes, bytes + length, d) || d.End != bytes + length) return false;
-  value = ShortDecimalValue(bytes[0] == '-', d);
+  value = ExtendedReal::FromBits(v.Bits());
+  if (bytes[0] == '-') value = -value;  // the sign last: -0 is negative zero
   return true;
 }
 
-// The same token judged in place, in the console's block after its blanks:
-// it must end within the bytes at hand, at a byte of 32 or less (0x1A, end of
-// input, among them), which is where taking the token would stop too. Then
-// it is consumed; otherwise nothing is, and the caller takes the token.
-[[gnu::always_inline]] inline bool ScanAtHand(Console& console, ShortDecimal& d, bool& negative) {
-  const uint8_t* const bytes = console.BytesAtHand();
-  const size_t atHand = console.CountAtHand();
-  // One byte past the longest token: its end, if it ends within reach.
-  const uint8_t* const limit = bytes + (atHand < ShortLength + 1 ? atHand : ShortLength + 1);
-  if (!ScanShortDecimal(bytes, limit, d) || d.End == limit || *d.End > 32) return false;
-  negative = bytes[0] == '-';
-  console.Consume(static_cast<size_t>(d.End - bytes));
-  return true;
-}
-
-bool ReadShortDecimal(Console& console, ExtendedReal& value) {
-  ShortDecimal d;
-  bool negative;
-  if (!ScanAtHand(console, d, negative)) return false;
-  value = ShortDecimalValue(negative, d);
-  return true;
-}
-
-// And as the double it is stored as. Its magnitude is 0 or lies within
-// 10^-18 .. 10^18, far inside the double range, so rounding it to a double
-// can neither overflow nor leave the normal range: no check is needed, and
-// the sign, applied after the rounding, rounds alike either way.
-bool ReadShortDecimal(Console& console, double& value) {
-  ShortDecimal d;
-  bool negative;
-  if (!ScanAtHand(console, d, negative)) return false;
-  const double magnitude = ShortDecimalMagnitude(d).RoundToDouble();
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
-
-// The token after the blanks by the general way: taken, then judged.
-ExtendedReal ReadRealToken(Console& console) {
-  Token token;
-  console.ReadToken(token, RealTokenLimit);
-  console.NoteRealToken(token.Bytes, token.Length);
-  ExtendedReal value;
-  if (!ParseRealNumber(token.Bytes, token.Length, value)) {
-    console.IoStatus = InvalidNumericInput;
-    console.NoteMalformed(token);
-    return ExtendedReal();
-  }
-  return value;
+void Malformed(Console& console, TokenView token) {
+  console.IoStatus = InvalidNumericInput;
+  console.NoteMalformed(token);
 }
 
 }  // namespace
@@ -265,7 +192,8 @@ bool ParseWholeNumber(const uint8_t* bytes, size_t length, int32_t& value) {
 }
 
 bool ParseRealNumber(const uint8_t* bytes, size_t length, ExtendedReal& value) {
-  if (length != 0 && ParseShortDecimal(bytes, length, value)) return true;
+  // 1. The fast way, for the common token; 2. for any other, the general one.
+  if (ShortDecimalValue(bytes, length, value)) return true;
   RealParts parts;
   if (!ScanReal(bytes, length, parts)) return false;
   value = RealValue(parts);
@@ -274,38 +202,27 @@ bool ParseRealNumber(const uint8_t* bytes, size_t length, ExtendedReal& value) {
 
 int32_t ReadWholeNumber(Console& console) {
   if (!console.SkipBlanks()) return 0;  // end of input, met once: no second refill
-  Token token;
-  console.ReadToken(token, WholeTokenLimit);
+  const TokenView token = console.NextToken(WholeTokenLimit);
   int32_t value = 0;
   if (!ParseWholeNumber(token.Bytes, token.Length, value)) {
-    console.IoStatus = InvalidNumericInput;
-    console.NoteMalformed(token);
+    Malformed(console, token);
     return 0;
   }
   return value;
 }
 
-ExtendedReal ReadRealNumber(Console& console) {
-  if (!console.SkipBlanks()) return ExtendedReal();  // end of input, met once
-  const uint8_t* const token = console.BytesAtHand();
-  const uint64_t start = console.InputOffset();
+double ReadRealDouble(Console& console) {
+  if (!console.SkipBlanks()) return 0.0;  // end of input, met once
+  const TokenView token = console.NextToken(RealTokenLimit);
+  console.NoteRealToken(token.Bytes, token.Length);
   ExtendedReal value;
-  if (ReadShortDecimal(console, value)) {
-    console.NoteRealToken(token, static_cast<size_t>(console.InputOffset() - start));
-    return value;
+  if (!ParseRealNumber(token.Bytes, token.Length, value)) {
+    Malformed(console, token);
+    return 0.0;
   }
-  return ReadRealToken(console);
-}
-
-bool ReadRealDouble(Console& console, double& value, ExtendedReal& pending) {
-  value = 0.0;
-  if (!console.SkipBlanks()) return true;  // end of input, met once: +0
-  const uint8_t* const token = console.BytesAtHand();
-  const uint64_t start = console.InputOffset();
-  if (ReadShortDecimal(console, value)) {
-    console.NoteRealToken(token, static_cast<size_t>(console.InputOffset() - start));
-    return true;
-  }
-  pending = ReadRealToken(console);
-  return false;
+  // The value is finite, so a double that is not is an overflow: raised at
+  // the caller's statement, the store into the workspace.
+  const double stored = RoundToDouble(UncheckedReal::FromBits(value.Bits()));
+  if (__builtin_isinf(stored)) RaiseFailureAt(FailureKind::Overflow, 0, MNK_RETURN_ADDRESS());
+  return stored;
 }

@@ -17,20 +17,16 @@ inline constexpr size_t RealTokenLimit = 64;         // bytes a real token may h
 bool ParseWholeNumber(const uint8_t* bytes, size_t length, int32_t& value);
 
 // [sign] digits [. digits] [(E|e) [sign] digits], a sign followed by at least
-// one more byte. The whole token is judged before any arithmetic, so a
-// mismatch (false) computes nothing. A value beyond the extended range is an
-// overflow fault.
+// one more byte, at most RealTokenLimit bytes. The whole token is judged
+// before any arithmetic, so a mismatch (false) computes nothing. A value
+// beyond the extended range is an overflow fault.
 bool ParseRealNumber(const uint8_t* bytes, size_t length, ExtendedReal& value);
 
-// Skip blanks, take the next token and convert it. At end of input the value is
-// 0 and IoStatus is untouched; a mismatch sets IoStatus to InvalidNumericInput.
+// Skip blanks, take the next token and convert it. At end of input the value
+// is 0 and IoStatus is untouched; a mismatch sets IoStatus to
+// InvalidNumericInput.
 int32_t ReadWholeNumber(Console& console);
-ExtendedReal ReadRealNumber(Console& console);
-
-// The next real number as the double it is stored as, RoundToDouble of what
-// ReadRealNumber reads. True with that double in `value` for end of input and
-// for the common token, a short decimal, which is rounded here without a
-// check, as it cannot fault. Otherwise false, with the value read in
-// `pending` for the caller to round, so that a failure of that rounding is
-// placed at the caller's statement.
-bool ReadRealDouble(Console& console, double& value, ExtendedReal& pending);
+// A real number as the double it is stored as: the token's value rounded to
+// a double. A value beyond the double range is an overflow fault placed at
+// the caller's statement, which stores it.
+[[gnu::noinline]] double ReadRealDouble(Console& console);

@@ -5,7 +5,7 @@
 
 #include "extended/extended_real.h"
 #include "extended/platform.h"
-#include "extended/soft_extended.h"
+#include "extended/soft_core.h"
 
 namespace {
 

@@ -4,7 +4,9 @@
 // conversions, and the real value by the C library's correctly rounded
 // strtold. Every input (cut to 64 bytes) is judged three ways: as a whole
 // token by ParseWholeNumber and by ParseRealNumber, and as console input read
-// by ReadWholeNumber and ReadRealNumber, whose IoStatus is checked too.
+// by ReadWholeNumber and ReadRealDouble, whose IoStatus is checked too: the
+// double read is the rounding of the value of the token the console took.
+#include <bit>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -226,22 +228,34 @@ void CheckConsoleReads(const std::string& bytes) {
     MemorySource in(bytes);
     MemorySink out;
     Console console(in, out);
-    RealOutcome got{true, false, 0.0L};
+    const RealOutcome parsed = ParseReal(token);
+    bool accepted = false, overflow = false;
+    double stored = 0;
     try {
-      got.Value = ToLongDouble(ReadRealNumber(console));
+      stored = ReadRealDouble(console);
       Require(console.IoStatus == 0 || console.IoStatus == InvalidNumericInput,
               "reading a real number leaves no code or 106");
-      got.Accepted = console.IoStatus == 0;
+      accepted = console.IoStatus == 0;
     } catch (const ProgramFailure& f) {
       Require(f.Kind == FailureKind::Overflow, "the only fault a real token raises is an overflow");
       Require(console.IoStatus == 0, "an overflow comes from a token that matched");
-      got.Overflow = true;
+      accepted = overflow = true;
     }
     if (token.empty()) {
-      Require(got.Accepted && !got.Overflow && SameBits(got.Value, 0.0L),
+      Require(accepted && !overflow && std::bit_cast<uint64_t>(stored) == 0,
               "at end of input a real number reads as +0");
-    } else {
-      CheckReal(token, got);
+      return;
+    }
+    CheckReal(token, parsed);
+    Require(accepted == parsed.Accepted, "the token read is accepted iff it matches");
+    if (!parsed.Accepted) return;
+    // Rounded to a double, a value beyond the double range is an overflow.
+    const double expected = parsed.Overflow ? 0.0 : static_cast<double>(parsed.Value);
+    Require(overflow == (parsed.Overflow || std::isinf(expected)),
+            "a real read overflows iff its value lies beyond the double range");
+    if (!overflow) {
+      Require(std::bit_cast<uint64_t>(stored) == std::bit_cast<uint64_t>(expected),
+              "a real read is the rounding of the token's value to a double");
     }
   }
 }

@@ -94,37 +94,35 @@ TEST(FailurePlace, NamesTheSourceLineOfTheFailingStatement) {
       {"malformed count: the CheckIo of its statement", "abc\r\n", "dialogue/answers.cpp",
        "w.PointCount = ReadWholeNumber(console);", 2},
       {"malformed coordinate: the CheckIo of the pair", "1\r\n1,5 2\r\n", "dialogue/answers.cpp",
-       "w.PointX[p] = ReadRealDouble(console, x, pending) ? x : RoundToDouble(pending);", 3},
+       "w.PointX[p] = ReadRealDouble(console);", 3},
       {"coordinate overflow: the store into PointX", "1\r\n1e400 1\r\n", "dialogue/answers.cpp",
-       "w.PointX[p] = ReadRealDouble(console, x, pending) ? x : RoundToDouble(pending);", 0},
+       "w.PointX[p] = ReadRealDouble(console);", 0},
       {"count refused", "51\r\n", "dialogue/answers.cpp", "FailureKind::PointLimit", 0},
-      {"0 / 0: the division of the right-hand side", "2\r\n2 1\r\n2 3\r\n1\r\n",
-       "solver/least_squares.cpp", "w.Rhs[i] = RoundToDouble(Wide(w.Rhs[i]) / Wide(pivot));", 0},
-      // The statement spans two lines; the rounding call is on the second.
-      {"overflow on storing a power sum", "1\r\n1e200 1\r\n1\r\n", "solver/least_squares.cpp",
-       "w.Normal[i][j] =\n", 1},
-      // The faults below are found by the solver's fast run and raised by its
-      // checked run, each at its own statement.
+      {"0 / 0: the division of the right-hand side", "2\r\n2 1\r\n2 3\r\n1\r\n", "solver/phases.h",
+       "s.Rhs[i] = RoundToDouble(wide(s.Rhs[i]) / wide(pivot));", 0},
+      // The faults below are found by the solver's unchecked run and raised
+      // by its checked run, each at its own statement: every running sum of
+      // the assembly adds in one.
+      {"overflow on storing a power sum", "1\r\n1e200 1\r\n1\r\n", "solver/phases.h",
+       "value = RoundToDouble(x + Real::Widen(value));", 0},
       {"overflow of a power sum at its second term", "2\r\n1e154 1\r\n1e154 1\r\n1\r\n",
-       "solver/least_squares.cpp", "w.Normal[i][j] =\n", 1},
-      {"overflow of a right-hand side product, met before the matrix's",
-       "1\r\n1e300 1e300\r\n1\r\n", "solver/least_squares.cpp",
-       "w.Rhs[i] = RoundToDouble(RaisePower(w.PointX[p], k) * Wide(w.PointY[p]) + Wide(w.Rhs[i]));",
-       0},
+       "solver/phases.h", "value = RoundToDouble(x + Real::Widen(value));", 0},
+      {"overflow of a right-hand side sum, met before the power sums'", "1\r\n1e300 1e300\r\n1\r\n",
+       "solver/phases.h", "value = RoundToDouble(x + Real::Widen(value));", 0},
       {"zero pivot in the second row: the division of the right-hand side", "1\r\n3 0.1\r\n1\r\n",
-       "solver/least_squares.cpp", "w.Rhs[i] = RoundToDouble(Wide(w.Rhs[i]) / Wide(pivot));", 0},
+       "solver/phases.h", "s.Rhs[i] = RoundToDouble(wide(s.Rhs[i]) / wide(pivot));", 0},
       {"overflow in the elimination of a lower right-hand side",
        "4\r\n-0.90625 1.6730483960193233e+308\r\n0.9066925048828125 -1.175230640361898e+305\r\n"
        "0.9066925048828125 -6.6366564357599432e+302\r\n"
        "0.9066925048828125 -2.8461947378385226e+302\r\n2\r\n",
-       "solver/least_squares.cpp",
-       "w.Rhs[r] = RoundToDouble(Wide(w.Rhs[r]) - Wide(factor) * Wide(w.Rhs[i]));", 0},
+       "solver/phases.h",
+       "s.Rhs[r] = RoundToDouble(wide(s.Rhs[r]) - wide(factor) * wide(s.Rhs[i]));", 0},
       {"overflow in back substitution",
        "4\r\n15.000000000109139 1.1702883069112513e+302\r\n"
        "15.000000000109139 7.7684374021004381e+302\r\n"
        "15.000000000109139 -2.4209397593614727e+302\r\n-15 1.1968751142270606e+304\r\n2\r\n",
-       "solver/least_squares.cpp",
-       "w.Rhs[r] = RoundToDouble(Wide(w.Rhs[r]) - Wide(w.Rhs[i]) * Wide(pivot));", 0},
+       "solver/phases.h",
+       "s.Rhs[r] = RoundToDouble(wide(s.Rhs[r]) - wide(s.Rhs[i]) * wide(pivot));", 0},
       {"overflow in the scaling of a token: the multiplication by a power of ten",
        "1\r\n1 1e5000\r\n", "extended/power_of_ten.cpp", "return multiply ? value * f : value / f;",
        0},

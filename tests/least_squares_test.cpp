@@ -5,15 +5,97 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "solver/unchecked_solve.h"
+#include "extended/extended_real.h"
+#include "extended/unchecked_real.h"
+#include "solver/phases.h"
 
 namespace {
+
+// The solver's phases in their literal form: every power
+// evaluated afresh by the power operation, every element of the matrix its
+// own sum. The reference the product's phases are held to, bit for bit and
+// fault for fault.
+namespace literal {
+
+ExtendedReal Wide(double d) {
+  return ExtendedReal::Widen(d);
+}
+
+// base^e by right-to-left square-and-multiply, each product rounded.
+ExtendedReal IntegerPower(ExtendedReal base, int32_t e) {
+  const ExtendedReal one = ExtendedReal::FromInteger(1);
+  ExtendedReal result = one;
+  if (e == 0) return result;
+  ExtendedReal square = base;
+  uint32_t bits = e < 0 ? 0u - static_cast<uint32_t>(e) : static_cast<uint32_t>(e);
+  for (;;) {
+    if (bits & 1) result = result * square;
+    bits >>= 1;
+    if (bits == 0) break;
+    square = square * square;
+  }
+  if (e < 0) result = one / result;
+  return result;
+}
+
+// x^0 = 1 for every x, 0^k = +0 for k > 0 (also for -0), otherwise IntegerPower.
+ExtendedReal RaisePower(double base, int32_t exponent) {
+  if (exponent == 0) return ExtendedReal::FromInteger(1);
+  const ExtendedReal b = Wide(base);
+  if (b == ExtendedReal() && exponent > 0) return ExtendedReal();
+  return IntegerPower(b, exponent);
+}
+
+void Solve(FitWorkspace& w) {
+  const int terms = w.Degree + 1;
+  // Phase 1: every element is its own sum, every power evaluated afresh.
+  for (int i = 1; i <= terms; ++i) {
+    const int k = i - 1;
+    w.Rhs[i] = 0;
+    for (int p = 1; p <= w.PointCount; ++p) {
+      w.Rhs[i] = RoundToDouble(RaisePower(w.PointX[p], k) * Wide(w.PointY[p]) + Wide(w.Rhs[i]));
+    }
+    for (int j = 1; j <= terms; ++j) {
+      w.Normal[i][j] = 0;
+      for (int p = 1; p <= w.PointCount; ++p) {
+        w.Normal[i][j] =
+            RoundToDouble(RaisePower(w.PointX[p], (i - 1) + (j - 1)) + Wide(w.Normal[i][j]));
+      }
+    }
+  }
+  // Phase 2: each pivot row divided by its pivot, then the column cleared below it.
+  for (int i = 1; i <= terms; ++i) {
+    const double pivot = w.Normal[i][i];
+    w.Rhs[i] = RoundToDouble(Wide(w.Rhs[i]) / Wide(pivot));
+    for (int j = 1; j <= terms; ++j) {
+      w.Normal[i][j] = RoundToDouble(Wide(w.Normal[i][j]) / Wide(pivot));
+    }
+    for (int r = i + 1; r <= terms; ++r) {
+      const double factor = w.Normal[r][i];
+      for (int j = 1; j <= terms; ++j) {
+        w.Normal[r][j] = RoundToDouble(Wide(w.Normal[r][j]) - Wide(w.Normal[i][j]) * Wide(factor));
+      }
+      w.Rhs[r] = RoundToDouble(Wide(w.Rhs[r]) - Wide(factor) * Wide(w.Rhs[i]));
+    }
+  }
+  // Phase 3: back substitution.
+  for (int i = terms; i >= 1; --i) {
+    for (int r = i - 1; r >= 1; --r) {
+      const double pivot = w.Normal[r][i];
+      w.Normal[r][i] = 0;
+      w.Rhs[r] = RoundToDouble(Wide(w.Rhs[r]) - Wide(w.Rhs[i]) * Wide(pivot));
+    }
+  }
+}
+
+}  // namespace literal
 
 std::string Exact(double d) {
   char text[40];
@@ -81,13 +163,17 @@ TEST(Solve, CoefficientsAreExact) {
   }
 }
 
+// Any negative degree, down to the least a whole number can be: twice it
+// would not be a number of powers.
 TEST(Solve, NegativeDegreeLeavesTheSystemUntouched) {
-  FitWorkspace w = Workspace({{1, 2}, {3, 4}}, -1);
-  w.Rhs[1] = 7.5;
-  w.Normal[1][1] = -3.25;
-  Solve(w);
-  EXPECT_EQ(w.Rhs[1], 7.5);
-  EXPECT_EQ(w.Normal[1][1], -3.25);
+  for (const int32_t degree : {-1, -2, -1846049567, INT32_MIN}) {
+    FitWorkspace w = Workspace({{1, 2}, {3, 4}}, degree);
+    w.Rhs[1] = 7.5;
+    w.Normal[1][1] = -3.25;
+    Solve(w);
+    EXPECT_EQ(w.Rhs[1], 7.5) << degree;
+    EXPECT_EQ(w.Normal[1][1], -3.25) << degree;
+  }
 }
 
 struct FaultCase {
@@ -178,20 +264,62 @@ FitWorkspace RandomWorkspace(std::mt19937_64& rng) {
   return w;
 }
 
-// The fast run alone must meet a fault exactly when the checked run does, and
-// otherwise leave the same workspace; the whole solve must raise the checked
-// run's fault at its place, or leave the same workspace.
-TEST(Solve, FastRunEqualsTheCheckedRunBitForBit) {
+// Workspaces aimed at the edges where the two forms of the assembly could
+// part: abscissas whose powers x^2 .. x^10, and ordinates whose products and
+// sums, land within a few units of the double range's end (the literal form
+// meets the sums row by row, the product point by point), counts that carry
+// a sum just over it, and repeated abscissas for zero pivots beside them.
+FitWorkspace AdversarialWorkspace(std::mt19937_64& rng) {
+  const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
+  const auto nearEdge = [&](int root) {
+    // 2^(1024 / root) nudged by a few units either way, of either sign.
+    const double edge = std::ldexp(std::exp2(1024.0 / root - std::floor(1024.0 / root)),
+                                   static_cast<int>(std::floor(1024.0 / root)) - 1);
+    double v = edge;
+    for (int n = pick(9) - 4; n != 0; n += n > 0 ? -1 : 1) {
+      v = std::nextafter(v, n > 0 ? INFINITY : 0.0);
+    }
+    v = std::ldexp(v, -pick(7));  // sums of up to 64 such terms reach the end
+    return pick(2) == 0 ? v : -v;
+  };
+  FitWorkspace w{};
+  w.PointCount = 1 + pick(MaxPoints);
+  w.Degree = pick(MaxTerms);
+  const int distinct = 1 + pick(4);
+  double abscissas[4];
+  for (double& x : abscissas) x = pick(3) == 0 ? nearEdge(1 + pick(10)) : pick(5) - 2.0;
+  for (int p = 1; p <= w.PointCount; ++p) {
+    w.PointX[p] = pick(3) != 0 ? abscissas[pick(distinct)] : nearEdge(1 + pick(10));
+    w.PointY[p] = pick(2) == 0 ? nearEdge(1 + pick(6)) : pick(7) - 3.0;
+  }
+  return w;
+}
+
+// The product's solve against the literal phases: the checked run of the
+// same phases, the unchecked run and the whole solve each give the literal
+// form's workspace bit for bit or its fault class; the unchecked run leaves
+// the workspace as it was when it meets a fault, and the whole solve raises
+// the checked run's fault at its place. With 40,000 random and 20,000
+// adversarial workspaces, a good share of them faulting in every class.
+TEST(Solve, EqualsTheLiteralPhasesBitForBitAndFaultForFault) {
   std::mt19937_64 rng(0x501BE);
   long outcomes[4] = {};  // no fault, then by kind: invalid operation, zero divide, overflow
-  for (int n = 0; n < 40000; ++n) {
-    const FitWorkspace start = RandomWorkspace(rng);
+  for (int n = 0; n < 60000; ++n) {
+    const FitWorkspace start = n < 40000 ? RandomWorkspace(rng) : AdversarialWorkspace(rng);
+    const SolveOutcome reference = Outcome(start, literal::Solve);
     const SolveOutcome checked = Outcome(start, SolveChecked);
-    FitWorkspace unchecked = start;
-    ASSERT_EQ(SolveUnchecked(unchecked), !checked.faulted) << "case " << n;
-    if (!checked.faulted) {
-      ASSERT_EQ(std::memcmp(&unchecked, &checked.after, sizeof unchecked), 0) << "case " << n;
+    ASSERT_EQ(checked.faulted, reference.faulted) << "case " << n;
+    if (reference.faulted) {
+      ASSERT_EQ(checked.failure.Kind, reference.failure.Kind) << "case " << n;
+      ASSERT_EQ(std::memcmp(&checked.after, &start, sizeof start), 0) << "case " << n;
+    } else {
+      ASSERT_EQ(std::memcmp(&checked.after, &reference.after, sizeof start), 0) << "case " << n;
     }
+    FitWorkspace unchecked = start;
+    ASSERT_EQ(SolveUnchecked(unchecked), !reference.faulted) << "case " << n;
+    ASSERT_EQ(std::memcmp(&unchecked, reference.faulted ? &start : &reference.after, sizeof start),
+              0)
+        << "case " << n;
     const SolveOutcome whole = Outcome(start, Solve);
     ASSERT_EQ(whole.faulted, checked.faulted) << "case " << n;
     if (checked.faulted) {
@@ -199,8 +327,8 @@ TEST(Solve, FastRunEqualsTheCheckedRunBitForBit) {
       ASSERT_EQ(whole.failure.Place, checked.failure.Place) << "case " << n;
     }
     ASSERT_EQ(std::memcmp(&whole.after, &checked.after, sizeof whole.after), 0) << "case " << n;
-    const FailureKind kind = checked.failure.Kind;
-    ++outcomes[!checked.faulted                  ? 0
+    const FailureKind kind = reference.failure.Kind;
+    ++outcomes[!reference.faulted                ? 0
                : kind == FailureKind::InvalidOp  ? 1
                : kind == FailureKind::ZeroDivide ? 2
                                                  : 3];
@@ -223,13 +351,13 @@ TEST(Solve, FastRunLeavesTheWorkspaceAsItWasWhenItMeetsAFault) {
   }
 }
 
-// The fast run forms each power of a point once, in a line of products of
-// its own; each must be the checked run's power bit for bit, or the sums of
-// the two runs part (the solve as a whole rarely shows a power one unit off
-// in its last place, which the double sums round away). Bases of every
-// kind: zeros, subnormal, tiny and huge ones whose powers leave the double
-// range, and ordinary ones, whose powers round.
-TEST(UncheckedPowers, EachIsTheCheckedPowerBitForBit) {
+// The phases form each power of a point once, each from an earlier one;
+// each must be the power operation's bit for bit, in both arithmetics, or
+// the sums part from the literal form's (the solve as a whole rarely shows a
+// power one unit off in its last place, which the double sums round away).
+// Bases of every kind: zeros, subnormal, tiny and huge ones whose powers
+// leave the double range, and ordinary ones, whose powers round.
+TEST(PowersOf, EachIsThePowerOperationsBitForBit) {
   std::mt19937_64 rng(0x90E5);
   long rounded = 0;  // powers with bits below a double's last place
   for (int n = 0; n < 20000; ++n) {
@@ -238,13 +366,17 @@ TEST(UncheckedPowers, EachIsTheCheckedPowerBitForBit) {
     const double x = n < 4 ? std::array<double, 4>{0.0, -0.0, 0x1p-1074, -0x1.8p-1060}[n]
                            : std::ldexp(m, static_cast<int>(rng() % (2 * scale + 1)) - scale - 52);
     const int highest = n < 4 ? MaxPower : static_cast<int>(rng() % (MaxPower + 1));
-    ExtendedBits power[MaxPower + 1];
-    UncheckedPowers(x, highest, power);
+    UncheckedReal fast[MaxPower + 1];
+    ExtendedReal checked[MaxPower + 1];
+    PowersOf(UncheckedReal::Widen(x), highest, fast);
+    PowersOf(ExtendedReal::Widen(x), highest, checked);
     for (int k = 0; k <= highest; ++k) {
-      const ExtendedBits checked = RaisePower(x, k).Bits();
-      ASSERT_EQ(power[k].SignExponent, checked.SignExponent) << x << "^" << k;
-      ASSERT_EQ(power[k].Significand, checked.Significand) << x << "^" << k;
-      rounded += k >= 2 && (checked.Significand & 0x7FF) != 0;
+      const ExtendedBits expected = literal::RaisePower(x, k).Bits();
+      ASSERT_EQ(fast[k].Bits().SignExponent, expected.SignExponent) << x << "^" << k;
+      ASSERT_EQ(fast[k].Bits().Significand, expected.Significand) << x << "^" << k;
+      ASSERT_EQ(checked[k].Bits().SignExponent, expected.SignExponent) << x << "^" << k;
+      ASSERT_EQ(checked[k].Bits().Significand, expected.Significand) << x << "^" << k;
+      rounded += k >= 2 && (expected.Significand & 0x7FF) != 0;
     }
   }
   EXPECT_GT(rounded, 10000);
@@ -257,17 +389,17 @@ TEST(IntegerPower, SquareAndMultiplyRoundsEveryProduct) {
   const ExtendedReal one = ExtendedReal::FromInteger(1);
   const ExtendedReal x2 = x * x;
   // x^3 = (1 * x) * (x * x); x^4 = 1 * ((x * x) * (x * x)); x^5 = (1 * x) * (x^2)^2.
-  EXPECT_TRUE(IntegerPower(x, 3) == (one * x) * x2);
-  EXPECT_TRUE(IntegerPower(x, 4) == one * (x2 * x2));
-  EXPECT_TRUE(IntegerPower(x, 5) == (one * x) * (x2 * x2));
-  EXPECT_FALSE(IntegerPower(x, 4) == x2 * x * x);
-  EXPECT_FALSE(IntegerPower(x, 5) == x2 * x * x * x);
-  EXPECT_TRUE(IntegerPower(x, 0) == one);
-  EXPECT_TRUE(IntegerPower(x, -2) == one / x2);
+  EXPECT_TRUE(literal::IntegerPower(x, 3) == (one * x) * x2);
+  EXPECT_TRUE(literal::IntegerPower(x, 4) == one * (x2 * x2));
+  EXPECT_TRUE(literal::IntegerPower(x, 5) == (one * x) * (x2 * x2));
+  EXPECT_FALSE(literal::IntegerPower(x, 4) == x2 * x * x);
+  EXPECT_FALSE(literal::IntegerPower(x, 5) == x2 * x * x * x);
+  EXPECT_TRUE(literal::IntegerPower(x, 0) == one);
+  EXPECT_TRUE(literal::IntegerPower(x, -2) == one / x2);
   // 0^0 is 1 and 0^k is +0, also for a negative zero base.
-  EXPECT_TRUE(RaisePower(0.0, 0) == one);
-  EXPECT_FALSE(RaisePower(-0.0, 3).SignBit());
-  EXPECT_TRUE(RaisePower(-0.0, 3) == ExtendedReal());
+  EXPECT_TRUE(literal::RaisePower(0.0, 0) == one);
+  EXPECT_FALSE(literal::RaisePower(-0.0, 3).SignBit());
+  EXPECT_TRUE(literal::RaisePower(-0.0, 3) == ExtendedReal());
 }
 
 }  // namespace

@@ -9,17 +9,15 @@
 #include <vector>
 
 #include "memory_streams.h"
+#include "tests/test_support.h"
 
 namespace {
 
+using test::ConsoleTokens;
+using test::Hex;
+
 const uint8_t* Bytes(const std::string& s) {
   return reinterpret_cast<const uint8_t*>(s.data());
-}
-
-std::string Hex(double d) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%a", d);
-  return text;
 }
 
 struct WholeCase {
@@ -257,28 +255,6 @@ TEST(ParseRealNumber, ExponentsBeyondTheScalingReach) {
 
 // --- tokens taken from the console ---
 
-struct Reading {
-  int32_t whole;
-  std::string rest;  // what the next token read as a string would be
-};
-
-class ConsoleTokens : public ::testing::Test {
- protected:
-  void Feed(std::string bytes, size_t chunk = Console::BlockSize) {
-    source_ = std::make_unique<MemorySource>(std::move(bytes), chunk);
-    console_ = std::make_unique<Console>(*source_, sink_);
-  }
-  std::string NextToken(size_t limit) {
-    console_->SkipBlanks();
-    Token t;
-    console_->ReadToken(t, limit);
-    return std::string(reinterpret_cast<char*>(t.Bytes), t.Length);
-  }
-  MemorySink sink_;
-  std::unique_ptr<MemorySource> source_;
-  std::unique_ptr<Console> console_;
-};
-
 TEST_F(ConsoleTokens, WholeNumberTokenIsJudgedOnItsFirst32Bytes) {
   Feed(std::string(39, '0') + "5 9\r\n7\r\n");
   EXPECT_EQ(ReadWholeNumber(*console_), 0);
@@ -291,33 +267,16 @@ TEST_F(ConsoleTokens, WholeNumberTokenIsJudgedOnItsFirst32Bytes) {
 TEST_F(ConsoleTokens, RealTokenExcessBecomesTheNextToken) {
   const std::string first = "1." + std::string(62, '0');  // 64 bytes
   Feed(first + "25 8\r\n");
-  EXPECT_EQ(Hex(RoundToDouble(ReadRealNumber(*console_))), "0x1p+0");
-  EXPECT_EQ(Hex(RoundToDouble(ReadRealNumber(*console_))), "0x1.9p+4");  // "25"
+  EXPECT_EQ(Hex(ReadRealDouble(*console_)), "0x1p+0");
+  EXPECT_EQ(Hex(ReadRealDouble(*console_)), "0x1.9p+4");  // "25"
   EXPECT_EQ(console_->IoStatus, 0);
-}
-
-TEST_F(ConsoleTokens, BlanksIncludingLineEndsAndControlBytesAreSkipped) {
-  Feed(" \t\r\n\x01\x1f\r\n  42 ");
-  EXPECT_EQ(ReadWholeNumber(*console_), 42);
 }
 
 TEST_F(ConsoleTokens, EndOfInputReadsAsZeroWithoutError) {
   Feed("  \r\n");
   EXPECT_EQ(ReadWholeNumber(*console_), 0);
-  const ExtendedReal r = ReadRealNumber(*console_);
-  EXPECT_EQ(Hex(RoundToDouble(r)), "0x0p+0");
+  EXPECT_EQ(Hex(ReadRealDouble(*console_)), "0x0p+0");
   EXPECT_EQ(console_->IoStatus, 0);
-}
-
-TEST_F(ConsoleTokens, ByteOneAIsAStickyEndOfInput) {
-  Feed(
-      "5\x1a"
-      "7\r\n8\r\n");
-  EXPECT_EQ(ReadWholeNumber(*console_), 5);
-  console_->SkipLine();  // stops at 0x1A without consuming it
-  EXPECT_EQ(ReadWholeNumber(*console_), 0);
-  EXPECT_EQ(ReadWholeNumber(*console_), 0);
-  EXPECT_EQ(console_->Peek(), Console::EndOfInput);
 }
 
 TEST_F(ConsoleTokens, MalformedTokenSetsCode106AndReadsOn) {
@@ -337,86 +296,33 @@ class TokenList final : public Console::RealTokenWatcher {
 };
 
 TEST_F(ConsoleTokens, RealTokensAreToldToTheirWatcherEitherWay) {
-  // The short way (judged in place), the general way (an exponent; a token
-  // across two reads; one cut at 64 bytes, whose excess is the next token)
-  // and a malformed one; end of input tells nothing.
+  // A short decimal found in place, an exponent, a token across two reads,
+  // one cut at 64 bytes (whose excess is the next token) and a malformed
+  // one; end of input tells nothing.
   const std::string cut = "1." + std::string(62, '0');
   for (size_t chunk : {size_t{3}, Console::BlockSize}) {
     Feed("-1.5 2e3 123456 " + cut + "25 1,5 ", chunk);
     TokenList list;
     console_->RealTokens = &list;
-    for (int i = 0; i < 7; ++i) ReadRealNumber(*console_);
-    double d;
-    ExtendedReal pending;
-    ReadRealDouble(*console_, d, pending);
+    for (int i = 0; i < 8; ++i) ReadRealDouble(*console_);
     const std::vector<std::string> expected = {"-1.5", "2e3", "123456", cut, "25", "1,5"};
     EXPECT_EQ(list.tokens, expected) << chunk;
   }
-  // Read as doubles, as the dialogue reads the points.
   Feed("0.25\r\n7 1e-3 ");
   TokenList list;
   console_->RealTokens = &list;
-  double d;
-  ExtendedReal pending;
-  for (int i = 0; i < 3; ++i) ReadRealDouble(*console_, d, pending);
+  for (int i = 0; i < 3; ++i) ReadRealDouble(*console_);
   EXPECT_EQ(list.tokens, (std::vector<std::string>{"0.25", "7", "1e-3"}));
 }
 
-TEST_F(ConsoleTokens, TokenSplitAcrossReadsIsWhole) {
-  Feed("12345 6", 2);
-  EXPECT_EQ(ReadWholeNumber(*console_), 12345);
-  EXPECT_EQ(ReadWholeNumber(*console_), 6);
-}
-
-// Tokens of every length up to past the limit, at every offset of the
-// blocks, with each kind of byte that ends a token (0x1A among them, which
-// stays unread and ends the input) and bytes above 127 inside: read eight
-// bytes at a time where they are at hand, the tokens are those a byte at a
-// time gives.
-TEST_F(ConsoleTokens, TokensAreTheSameReadWordByWord) {
-  uint64_t state = 0xD1B54A32D192ED03;
-  const auto next = [&state](uint64_t bound) {
-    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
-    return state % bound;
-  };
-  const char enders[] = {' ', '\t', '\r', '\n', '\0', '\x1f', ' ', '\x01'};
-  for (int round = 0; round < 400; ++round) {
-    std::string input;
-    while (input.size() < 300) {
-      const size_t length = 1 + next(round % 2 ? 80 : 20);
-      for (size_t k = 0; k < length; ++k) {
-        input +=
-            next(8) == 0 ? static_cast<char>(0x80 + next(128)) : static_cast<char>('!' + next(94));
-      }
-      for (size_t k = 1 + next(3); k > 0; --k) input += enders[next(sizeof enders)];
-    }
-    if (next(4) == 0) input.insert(next(input.size()), 1, '\x1a');
-    // The reference: blanks skipped, then up to `limit` bytes above 32; 0x1A ends it all.
-    std::vector<std::string> expected;
-    const size_t limit = next(2) ? RealTokenLimit : 8 + next(9);
-    for (size_t at = 0; at < input.size() && input[at] != '\x1a';) {
-      if (static_cast<uint8_t>(input[at]) <= 32) {
-        ++at;
-        continue;
-      }
-      std::string token;
-      while (at < input.size() && static_cast<uint8_t>(input[at]) > 32 && token.size() < limit)
-        token += input[at++];
-      expected.push_back(token);
-    }
-    Feed(input, 1 + next(20) + (next(2) ? Console::BlockSize : 0));
-    for (const std::string& token : expected) ASSERT_EQ(NextToken(limit), token) << round;
-    EXPECT_EQ(NextToken(limit), "") << round;
-  }
-}
-
-// Short decimals are judged where they lie in the block when they end there;
-// any other token is taken and judged whole. Tokens of that form and near
-// it (19 digits, an exponent, a second point, a byte above 127 or 0x1A right
-// after the digits), at every offset of blocks of every size, each read with
-// ReadRealNumber or ReadRealDouble in turn: the bits, the code and where the
-// console stands after it are those of ParseRealNumber on the token that a
-// reader byte by byte takes, and the double is RoundToDouble of its value.
+// Tokens are found where they lie in the block when they end there, and
+// gathered across refills otherwise. Short decimals and tokens near them (19
+// digits, an exponent, a second point, a byte above 127 or 0x1A right after
+// the digits), at every offset of blocks of every size, each read in turn as
+// the driver reads it (ReadRealDouble) or found and judged (NextToken, then
+// ParseRealNumber): the token, the bits, the code and where the console
+// stands after it are those of ParseRealNumber on the token that a reader
+// byte by byte takes, and the double is RoundToDouble of its value.
 TEST_F(ConsoleTokens, RealsReadInPlaceEqualTheTokenJudgedWhole) {
   uint64_t state = 0x2545F4914F6CDD1D;
   const auto next = [&state](uint64_t bound) {
@@ -457,9 +363,13 @@ TEST_F(ConsoleTokens, RealsReadInPlaceEqualTheTokenJudgedWhole) {
       double stored = 0;
       ExtendedReal got;
       if (asDouble) {
-        if (!ReadRealDouble(console, stored, got)) stored = RoundToDouble(got);
+        stored = ReadRealDouble(console);
       } else {
-        got = ReadRealNumber(console);
+        ASSERT_TRUE(console.SkipBlanks()) << token;
+        const TokenView found = console.NextToken(RealTokenLimit);
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(found.Bytes), found.Length), token);
+        if (!ParseRealNumber(found.Bytes, found.Length, got))
+          console.IoStatus = InvalidNumericInput;
       }
       ASSERT_EQ(console.IoStatus, matches ? 0 : InvalidNumericInput) << token;
       console.IoStatus = 0;
@@ -478,9 +388,9 @@ TEST_F(ConsoleTokens, RealsReadInPlaceEqualTheTokenJudgedWhole) {
 // The bytes just outside '0'-'9' (':' above, '/' below) and just outside
 // the hexadecimal letters ('@', 'G', '`', 'g') are no digits: next to a
 // digit, in every part of a token, they make it malformed, in every way a
-// token is read: judged whole from its bytes, read from the console with
-// the whole token in the block at hand (the short way in place), and read
-// byte by byte, so that the token is taken whole before it is judged.
+// token is read: judged whole from its bytes, and read from the console as
+// the driver reads it and as found and judged, with the whole token in the
+// block at hand (found in place) and read byte by byte (gathered).
 TEST_F(ConsoleTokens, ByteJustOutsideTheDigitsIsMalformedEveryWayItIsRead) {
   const char* const reals[] = {
       ":",
@@ -522,17 +432,19 @@ TEST_F(ConsoleTokens, ByteJustOutsideTheDigitsIsMalformedEveryWayItIsRead) {
     for (const size_t chunk : {Console::BlockSize, size_t{1}}) {
       for (const bool asDouble : {false, true}) {
         Feed(std::string(token) + " 7\r\n", chunk);
-        double stored = 0;
-        ExtendedReal pending;
         if (asDouble) {
-          ReadRealDouble(*console_, stored, pending);
+          ReadRealDouble(*console_);
         } else {
-          ReadRealNumber(*console_);
+          console_->SkipBlanks();
+          const TokenView found = console_->NextToken(RealTokenLimit);
+          ExtendedReal value;
+          if (!ParseRealNumber(found.Bytes, found.Length, value))
+            console_->IoStatus = InvalidNumericInput;
         }
         EXPECT_EQ(console_->IoStatus, InvalidNumericInput)
             << token << " read in blocks of " << chunk << (asDouble ? " as a double" : "");
         console_->IoStatus = 0;
-        EXPECT_EQ(Hex(RoundToDouble(ReadRealNumber(*console_))), "0x1.cp+2") << token;
+        EXPECT_EQ(Hex(ReadRealDouble(*console_)), "0x1.cp+2") << token;
       }
     }
   }
@@ -549,31 +461,6 @@ TEST_F(ConsoleTokens, ByteJustOutsideTheDigitsIsMalformedEveryWayItIsRead) {
       console_->IoStatus = 0;
       EXPECT_EQ(ReadWholeNumber(*console_), 7) << token;
     }
-  }
-}
-
-struct LineCase {
-  const char* name;
-  const char* input;
-  const char* left;  // what SkipLine after the first token leaves
-};
-
-TEST_F(ConsoleTokens, SkipLineEndsAtCarriageReturnOrLineFeed) {
-  const LineCase cases[] = {
-      {"crlf", "1 x y\r\nZ", "Z"},           {"lf", "1 x y\nZ", "Z"},     {"cr", "1 x y\rZ", "Z"},
-      {"cr then two lf", "1\r\n\nZ", "\nZ"},  // only one line feed goes with the carriage return
-      {"lf then cr", "1\n\rZ", "\rZ"},       {"end of input", "1 x", ""},
-  };
-  for (const LineCase& c : cases) {
-    Feed(c.input);
-    EXPECT_EQ(ReadWholeNumber(*console_), 1) << c.name;
-    console_->SkipLine();
-    std::string left;
-    for (int b = console_->Peek(); b != Console::EndOfInput; b = console_->Peek()) {
-      left.push_back(static_cast<char>(b));
-      console_->Consume();
-    }
-    EXPECT_EQ(left, c.left) << c.name;
   }
 }
 

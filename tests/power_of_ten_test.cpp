@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "extended/x87_bits.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -15,13 +15,13 @@ void ExpectSameBits(ExtendedReal a, ExtendedReal b, int k) {
   EXPECT_EQ(a.Bits().Significand, b.Bits().Significand) << "10^" << k;
 }
 
-#if __LDBL_MANT_DIG__ == 64
+#if __LDBL_MANT_DIG__ == 64 && (defined(__x86_64__) || defined(__i386__))
 // The reference: the C library's correctly rounded reading of "1e<k>" into
 // the 80-bit long double, where the platform has it.
 ExtendedReal Reference(int k) {
   char text[16];
   std::snprintf(text, sizeof text, "1e%d", k);
-  return ExtendedReal::FromBits(FromX87(std::strtold(text, nullptr)));
+  return ExtendedReal::FromBits(test::FromHardware(std::strtold(text, nullptr)));
 }
 
 TEST(PowerOfTen, EveryTableEntryIsTheNearestExtendedValue) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_support.h"
 #include "view/accuracy.h"
 #include "view/analysis.h"
 #include "view/exact_fit.h"
@@ -18,11 +19,7 @@
 
 namespace {
 
-std::string Hex(double d) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%a", d);
-  return text;
-}
+using test::Hex;
 
 mpq_class Ratio(long n, long d) {
   mpq_class q(n, d);

@@ -5,7 +5,7 @@
 // definition (and checked against the FPU too); then a randomized sweep per
 // operation, comparing result bits and faults with the FPU's, with operands
 // biased toward the cases where rounding is hard.
-#include "extended/soft_extended.h"
+#include "extended/soft_core.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +23,17 @@
 #include <string>
 #include <vector>
 
-#include "extended/soft_fast_paths.h"
-#include "extended/x87_bits.h"
+#include "extended/unchecked_soft.h"
+#include "tests/test_support.h"
 
 namespace {
 
 using soft::Faults;
 using soft::Order;
+using test::Findings;
+using test::FromHardware;
+using test::Hex;
+using test::ToHardware;
 // A 64-bit target's 128-bit integer, an extension of the language.
 __extension__ typedef unsigned __int128 Wide;
 
@@ -45,14 +49,6 @@ bool FpuIsInReferenceMode() {
   uint16_t control = 0;
   __asm__ volatile("fnstcw %0" : "=m"(control));
   return (control & 0x0F3F) == 0x033F;
-}
-
-long double ToHardware(ExtendedBits b) {
-  return ToX87(b);
-}
-
-ExtendedBits FromHardware(long double v) {
-  return FromX87(v);
 }
 
 // Keeps the compiler from moving memory accesses, and the arithmetic feeding
@@ -190,17 +186,6 @@ bool SameFaults(const Faults& a, const Faults& b) {
   return a.Invalid == b.Invalid && a.DivideByZero == b.DivideByZero && a.Overflow == b.Overflow;
 }
 
-std::string Hex(ExtendedBits b) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04X:%016llX", b.SignExponent,
-                static_cast<unsigned long long>(b.Significand));
-  return text;
-}
-std::string Hex(uint64_t d) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(d));
-  return text;
-}
 std::string Show(const Faults& f) {
   std::string s = "{";
   if (f.Invalid) s += " invalid";
@@ -234,18 +219,6 @@ const char* Show(Operation op) {
   }
   return "Divide";
 }
-
-// Collects the mismatches of a sweep, shows the first few in hex.
-class Findings {
- public:
-  void Add(const std::string& what) {
-    if (++count_ <= 12) ADD_FAILURE() << what;
-  }
-  long Count() const { return count_; }
-
- private:
-  long count_ = 0;
-};
 
 // ---------------------------------------------------------------------------
 // Named values for the tables.
@@ -1259,11 +1232,12 @@ TEST(SoftExtendedSweep, ToDouble) {
   EXPECT_EQ(findings.Count(), 0);
 }
 
-// The unchecked run's short way for x + d rounded to the format and then to a
-// double: where it applies, its bits are the FPU's two roundings; it must
-// apply to most of these sums (normal operands close in exponent), ties at
-// the double's last place included, and never where the FPU's double is not
-// normal.
+// The assembly's step, x + d rounded to the format and then to a double, as
+// the operations compose it from the one widening, the sum and the one
+// rounding to a double, and as the unchecked arithmetic's running sum takes
+// it with d held decoded: both give the FPU's two roundings, ties at the
+// double's last place included, and most of these sums (normal operands
+// close in exponent) take the inline core.
 [[gnu::noinline]] uint64_t HardwareAddToDouble(ExtendedBits x, uint64_t d) {
   volatile long double a = ToHardware(x);
   volatile long double b = std::bit_cast<double>(d);
@@ -1272,11 +1246,11 @@ TEST(SoftExtendedSweep, ToDouble) {
   return std::bit_cast<uint64_t>(static_cast<double>(r));
 }
 
-TEST(SoftExtendedSweep, AddToDoubleShortWay) {
+TEST(SoftExtendedSweep, AddToDouble) {
   ASSERT_TRUE(FpuIsInReferenceMode());
   Source s(0x5EED000A);
   Findings findings;
-  long applied = 0, accumulated = 0, belowApplied = 0, ties = 0;
+  long applied = 0, ties = 0;
   for (long i = 0; i < Cases(); ++i) {
     // x anywhere in the double range or at its ends, d a normal double near x
     // in exponent or in the double range's ends.
@@ -1296,44 +1270,36 @@ TEST(SoftExtendedSweep, AddToDoubleShortWay) {
                        (static_cast<uint64_t>(doubleField) << 52) |
                        (Significand(s) >> 11 & 0x000FFFFFFFFFFFFF);
     const uint64_t h = HardwareAddToDouble(x, d);
-    const uint64_t magnitude = h & ~(uint64_t{1} << 63);
-    const bool normalResult = magnitude >= 0x0010000000000000 && magnitude < 0x7FF0000000000000;
-    // The same sum with d held decoded, as the fit's running sums hold it:
-    // the one-rounding step for a term below the sum, and the general one.
-    const auto decoded = [&](const char* name, auto step, long& taken) {
-      soft::fast::DecodedDouble sum = soft::fast::Decode(d);
-      if (!step(sum, x)) return;
-      ++taken;
-      if (!normalResult || soft::fast::Encode(sum) != h) {
-        findings.Add(std::string(name) + " " + Hex(x) + ", " + Hex(d) + ": short way " +
-                     Hex(soft::fast::Encode(sum)) + ", FPU " + Hex(h));
-      }
-    };
-    decoded("AccumulateBelow", soft::fast::AccumulateBelow, belowApplied);
-    decoded("Accumulate", soft::fast::AccumulateNormal, accumulated);
-    uint64_t w;
-    if (!soft::fast::AddToDoubleNormal(x, d, w)) continue;
-    ++applied;
-    if (!normalResult || w != h) {
-      findings.Add("AddToDouble " + Hex(x) + ", " + Hex(d) + ": short way " + Hex(w) + ", FPU " +
+    const ExtendedBits wide = soft::FromDouble(d);
+    Faults f;
+    const uint64_t w = soft::ToDouble(soft::Add(x, wide, f), f);
+    applied += soft::IsNormal(x) && soft::IsNormal(wide);
+    // The same step as the assembly's running sums take it, the sum d held
+    // decoded: the first addition, onto +0, gives d itself.
+    UncheckedDoubleSum sum;
+    sum.Add(UncheckedReal::FromBits(wide));
+    sum.Add(UncheckedReal::FromBits(x));
+    const uint64_t held = std::bit_cast<uint64_t>(sum.Value());
+    if (held != h) {
+      findings.Add("DoubleSum " + Hex(x) + ", " + Hex(d) + ": soft " + Hex(held) + ", FPU " +
+                   Hex(h));
+    }
+    if (w != h) {
+      findings.Add("AddToDouble " + Hex(x) + ", " + Hex(d) + ": soft " + Hex(w) + ", FPU " +
                    Hex(h));
     }
     ties += (significand & 0x7FF) == 0x400;
   }
-  std::printf(
-      "AddToDouble  %ld cases, %ld by the short way, %ld decoded, %ld below, %ld mismatches; x "
-      "half "
-      "way %ld\n",
-      Cases(), applied, accumulated, belowApplied, findings.Count(), ties);
+  std::printf("AddToDouble  %ld cases, %ld by the inline core, %ld mismatches; x half way %ld\n",
+              Cases(), applied, findings.Count(), ties);
   EXPECT_EQ(findings.Count(), 0);
   EXPECT_GT(applied, Cases() / 2);
-  EXPECT_GT(accumulated, Cases() / 2);
-  EXPECT_GT(belowApplied, Cases() / 4);
+  EXPECT_GT(ties, Cases() / 20);
 }
 
-// The fit's products of powers, whose range needs no test: for operands
-// whose exponents keep the product far inside the range, the bits are the
-// FPU's, ties included.
+// The fit's products of powers: for operands whose exponents keep the
+// product far inside the range, as x^10 * y of doubles is, the bits are the
+// FPU's, ties included, and no fault is met.
 TEST(SoftExtendedSweep, MultiplyInRange) {
   ASSERT_TRUE(FpuIsInReferenceMode());
   Source s(0x5EED000B);
@@ -1345,9 +1311,10 @@ TEST(SoftExtendedSweep, MultiplyInRange) {
     };
     const ExtendedBits a = operand(), b = operand();
     const Outcome h = Hardware(Operation::Multiply, a, b);
-    const ExtendedBits w = soft::fast::MultiplyInRange(a, b);
+    Faults f;
+    const ExtendedBits w = soft::Multiply(a, b, f);
     ties += ProductIsATie(a, b);
-    if (!SameResult(h.bits, w)) {
+    if (!SameResult(h.bits, w) || !SameFaults(f, Faults{}) || !SameFaults(h.faults, f)) {
       findings.Add("MultiplyInRange " + Hex(a) + ", " + Hex(b) + ": " + Hex(w) + ", FPU " +
                    Hex(h.bits));
     }
@@ -1358,27 +1325,41 @@ TEST(SoftExtendedSweep, MultiplyInRange) {
   EXPECT_GT(ties, 0);
 }
 
-// The elimination's steps in one: a - b * c and a / b for doubles, each
-// rounding in its place, against the FPU's. Where the short way applies its
-// bits must be the FPU's; it must apply to most of these operands (normal
-// doubles, with a often close to b * c so that leading bits cancel, and
-// zeros of either sign), and never where the FPU's double is neither normal
-// nor zero. Subnormal, infinite and NaN operands are mixed in: a fault, a NaN
-// or a result off the normal range taken by the short way is a mismatch.
-[[gnu::noinline]] uint64_t HardwareMultiplySubtract(uint64_t a, uint64_t b, uint64_t c) {
+// The elimination's steps: a - b * c and a / b for doubles, each rounding in
+// its place, as the unchecked arithmetic composes them, against the FPU's,
+// result and faults. Most operands are normal doubles, with a often close to
+// b * c so that leading bits cancel, or 62 to 69 places from it, where the
+// smaller term falls wholly below the rounding position; zeros of either
+// sign, subnormal, infinite and NaN operands are mixed in.
+[[gnu::noinline]] DoubleOutcome HardwareMultiplySubtract(uint64_t a, uint64_t b, uint64_t c) {
   volatile long double x = std::bit_cast<double>(a), y = std::bit_cast<double>(b),
                        z = std::bit_cast<double>(c);
+  ClearFlags();
   volatile long double product = y * z;
   volatile long double difference = x - product;
-  return std::bit_cast<uint64_t>(static_cast<double>(difference));
+  volatile double r = static_cast<double>(difference);
+  const Faults f = ReadFlags();
+  return {std::bit_cast<uint64_t>(static_cast<double>(r)), f};
 }
-[[gnu::noinline]] uint64_t HardwareDivide(uint64_t a, uint64_t b) {
+[[gnu::noinline]] DoubleOutcome HardwareDivide(uint64_t a, uint64_t b) {
   volatile long double x = std::bit_cast<double>(a), y = std::bit_cast<double>(b);
+  ClearFlags();
   volatile long double quotient = x / y;
-  return std::bit_cast<uint64_t>(static_cast<double>(quotient));
+  volatile double r = static_cast<double>(quotient);
+  const Faults f = ReadFlags();
+  return {std::bit_cast<uint64_t>(static_cast<double>(r)), f};
+}
+DoubleOutcome SoftMultiplySubtract(uint64_t a, uint64_t b, uint64_t c) {
+  Faults f;
+  const ExtendedBits product = soft::Multiply(soft::FromDouble(b), soft::FromDouble(c), f);
+  return {soft::ToDouble(soft::Subtract(soft::FromDouble(a), product, f), f), f};
+}
+DoubleOutcome SoftDivide(uint64_t a, uint64_t b) {
+  Faults f;
+  return {soft::ToDouble(soft::Divide(soft::FromDouble(a), soft::FromDouble(b), f), f), f};
 }
 
-TEST(SoftExtendedSweep, EliminationStepsShortWay) {
+TEST(SoftExtendedSweep, EliminationSteps) {
   ASSERT_TRUE(FpuIsInReferenceMode());
   Source s(0x5EED000C);
   Findings findings;
@@ -1397,12 +1378,13 @@ TEST(SoftExtendedSweep, EliminationStepsShortWay) {
     const uint64_t magnitude = d & ~(uint64_t{1} << 63);
     return magnitude == 0 || (magnitude >= 0x0010000000000000 && magnitude < 0x7FF0000000000000);
   };
-  const auto check = [&](const char* name, bool taken, uint64_t w, uint64_t h,
+  const auto check = [&](const char* name, DoubleOutcome w, DoubleOutcome h,
                          std::initializer_list<uint64_t> in) {
-    if (taken && (!isNormalOrZero(h) || w != h)) {
+    if (!SameDouble(w.bits, h.bits) || !SameFaults(w.faults, h.faults)) {
       std::string operands;
       for (uint64_t d : in) operands += " " + Hex(d);
-      findings.Add(std::string(name) + operands + ": short way " + Hex(w) + ", FPU " + Hex(h));
+      findings.Add(std::string(name) + operands + ": soft " + Hex(w.bits) + " " + Show(w.faults) +
+                   ", FPU " + Hex(h.bits) + " " + Show(h.faults));
     }
   };
   for (long i = 0; i < Cases(); ++i) {
@@ -1411,7 +1393,7 @@ TEST(SoftExtendedSweep, EliminationStepsShortWay) {
     const int reach = s.Chance(80) ? 500 : 1023;
     const uint64_t b = operand(-reach, reach), c = operand(-reach, reach);
     uint64_t a = operand(-1022, 1023);
-    const uint64_t product = HardwareMultiplySubtract(0, b, c) ^ (uint64_t{1} << 63);  // b * c
+    const uint64_t product = HardwareMultiplySubtract(0, b, c).bits ^ (uint64_t{1} << 63);  // b * c
     if (s.Chance(60)) {
       if (isNormalOrZero(product)) a = product + static_cast<uint64_t>(s.Between(-3, 3));
     } else if (s.Chance(4) && isNormalOrZero(product) && (product << 1) != 0) {
@@ -1425,24 +1407,24 @@ TEST(SoftExtendedSweep, EliminationStepsShortWay) {
         ++farApart;
       }
     }
-    uint64_t w = 0;
-    const uint64_t h = HardwareMultiplySubtract(a, b, c);
-    const bool taken = soft::fast::MultiplySubtractToDouble(a, b, c, w);
+    const DoubleOutcome h = HardwareMultiplySubtract(a, b, c), w = SoftMultiplySubtract(a, b, c);
+    const bool taken = isNormalOrZero(a) && isNormalOrZero(b) && isNormalOrZero(c) &&
+                       (a << 1) != 0 && (b << 1) != 0 && (c << 1) != 0;
     steps += taken;
-    // Taken with the terms' exponents 68 or more apart: only the far-apart
-    // short way takes those (the product's field is within one of its double's).
+    // With the terms' exponents 68 or more apart the smaller one lies wholly
+    // below the larger one's rounding position (the product's field is within
+    // one of its double's).
     const int apart =
         static_cast<int>((a >> 52) & 0x7FF) - static_cast<int>((product >> 52) & 0x7FF);
     farTaken += taken && isNormalOrZero(a) && (a << 1) != 0 && isNormalOrZero(product) &&
                 (product << 1) != 0 && (apart >= 68 || apart <= -68);
-    cancelled += taken && (w & ~(uint64_t{1} << 63)) >> 52 < (a & ~(uint64_t{1} << 63)) >> 52;
-    check("MultiplySubtractToDouble", taken, w, h, {a, b, c});
-    const bool divided = soft::fast::DivideToDouble(a, c, w);
-    quotients += divided;
-    check("DivideToDouble", divided, w, HardwareDivide(a, c), {a, c});
+    cancelled += taken && (w.bits & ~(uint64_t{1} << 63)) >> 52 < (a & ~(uint64_t{1} << 63)) >> 52;
+    check("MultiplySubtract", w, h, {a, b, c});
+    quotients += isNormalOrZero(a) && (a << 1) != 0 && isNormalOrZero(c) && (c << 1) != 0;
+    check("Divide", SoftDivide(a, c), HardwareDivide(a, c), {a, c});
   }
   std::printf(
-      "Elimination  %ld cases, %ld steps and %ld quotients by the short way (%ld with leading "
+      "Elimination  %ld cases, %ld steps and %ld quotients of normal doubles (%ld with leading "
       "bits cancelled, %ld with terms 62 to 69 places apart, %ld taken 68 or more apart), %ld "
       "mismatches\n",
       Cases(), steps, quotients, cancelled, farApart, farTaken, findings.Count());
