@@ -79,7 +79,19 @@ run_once() {
   esac
 }
 
-echo S >>"$log"
+# Appends to the log. The run may be under a file-size limit (a test sets one
+# for the program's standard output), which this script inherits: past it a
+# write would raise SIGXFSZ and end the script. So each append is made in a
+# subshell that sets the signal aside, and one that the limit refuses is
+# dropped; the command itself still starts with the signal as it was given.
+note() {
+  (
+    trap '' XFSZ
+    cat >>"$log"
+  ) 2>/dev/null || true
+}
+
+echo S | note
 run_once "$@"
 if [ "$status" != 0 ] && [ "$wrote" = no ]; then
   {
@@ -87,8 +99,8 @@ if [ "$status" != 0 ] && [ "$wrote" = no ]; then
       "$(date -u +%FT%TZ)" "$status" "$*"
     sed 's/^/  | /' "$scratch/err"
   } >"$scratch/record"
-  cat "$scratch/record" >>"$log"
-  echo S >>"$log"
+  note <"$scratch/record"
+  echo S | note
   [ -f /dev/stdin ] && exec 0</proc/self/fd/0
   run_once "$@"
 fi
