@@ -79,19 +79,7 @@ run_once() {
   esac
 }
 
-# Appends to the log. The run may be under a file-size limit (a test sets one
-# for the program's standard output), which this script inherits: past it a
-# write would raise SIGXFSZ and end the script. So each append is made in a
-# subshell that sets the signal aside, and one that the limit refuses is
-# dropped; the command itself still starts with the signal as it was given.
-note() {
-  (
-    trap '' XFSZ
-    cat >>"$log"
-  ) 2>/dev/null || true
-}
-
-echo S | note
+echo S >>"$log"
 run_once "$@"
 if [ "$status" != 0 ] && [ "$wrote" = no ]; then
   {
@@ -99,8 +87,8 @@ if [ "$status" != 0 ] && [ "$wrote" = no ]; then
       "$(date -u +%FT%TZ)" "$status" "$*"
     sed 's/^/  | /' "$scratch/err"
   } >"$scratch/record"
-  note <"$scratch/record"
-  echo S | note
+  cat "$scratch/record" >>"$log"
+  echo S >>"$log"
   [ -f /dev/stdin ] && exec 0</proc/self/fd/0
   run_once "$@"
 fi
