@@ -11,6 +11,7 @@
 #include "view/accuracy.h"
 #include "view/advice.h"
 #include "view/analysis.h"
+#include "view_test_support.h"
 
 namespace {
 
@@ -21,15 +22,6 @@ Summary Of(const std::string& input) {
 
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
-}
-
-mpq_class TwoTo(int e) {
-  mpq_class q = 1;
-  if (e >= 0)
-    mpq_mul_2exp(q.get_mpq_t(), q.get_mpq_t(), static_cast<unsigned long>(e));
-  else
-    mpq_div_2exp(q.get_mpq_t(), q.get_mpq_t(), static_cast<unsigned long>(-e));
-  return q;
 }
 
 // x = 100 .. 110, y a cubic of magnitude 1e-6 or 1e-4, degree 3: mnk's

@@ -9,6 +9,7 @@
 
 #include "view/analysis.h"
 #include "view/statistics.h"
+#include "view_test_support.h"
 
 namespace {
 
@@ -22,15 +23,6 @@ std::string Fixed(double d, int decimals) {
   char text[40];
   std::snprintf(text, sizeof text, "%.*f", decimals, d);
   return text;
-}
-
-mpq_class TwoTo(int e) {
-  mpq_class q = 1;
-  if (e >= 0)
-    mpq_mul_2exp(q.get_mpq_t(), q.get_mpq_t(), static_cast<unsigned long>(e));
-  else
-    mpq_div_2exp(q.get_mpq_t(), q.get_mpq_t(), static_cast<unsigned long>(-e));
-  return q;
 }
 
 Summary Of(const std::string& input) {

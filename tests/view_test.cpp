@@ -16,6 +16,7 @@
 #include "view/analysis.h"
 #include "view/exact_fit.h"
 #include "view/rational.h"
+#include "view_test_support.h"
 
 namespace {
 
@@ -24,15 +25,6 @@ using test::Hex;
 mpq_class Ratio(long n, long d) {
   mpq_class q(n, d);
   q.canonicalize();
-  return q;
-}
-
-mpq_class TwoTo(int e) {
-  mpq_class q = 1;
-  if (e >= 0)
-    mpq_mul_2exp(q.get_mpq_t(), q.get_mpq_t(), static_cast<unsigned long>(e));
-  else
-    mpq_div_2exp(q.get_mpq_t(), q.get_mpq_t(), static_cast<unsigned long>(-e));
   return q;
 }
 
