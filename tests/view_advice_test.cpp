@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/view_test_support.h"
 #include "view/accuracy.h"
 #include "view/advice.h"
 #include "view/analysis.h"
-#include "view_test_support.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/view_test_support.h"
 #include "view/analysis.h"
 #include "view/statistics.h"
-#include "view_test_support.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "tests/test_support.h"
+#include "tests/view_test_support.h"
 #include "view/accuracy.h"
 #include "view/analysis.h"
 #include "view/exact_fit.h"
 #include "view/rational.h"
-#include "view_test_support.h"
 
 namespace {
 
