@@ -32,6 +32,18 @@ struct TickCase {
   double axisLow, axisHigh;
 };
 
+// Each case's ticks, labels and axis ends from `ticks` (NiceTicks or SnugTicks).
+template <size_t N>
+void CheckTicks(AxisTicks (*ticks)(double, double, int), const TickCase (&cases)[N]) {
+  for (const TickCase& c : cases) {
+    const AxisTicks t = ticks(c.low, c.high, c.wanted);
+    EXPECT_EQ(t.Values, c.values) << c.edge;
+    EXPECT_EQ(TickLabels(t), c.labels) << c.edge;
+    EXPECT_EQ(t.Low, c.axisLow) << c.edge;
+    EXPECT_EQ(t.High, c.axisHigh) << c.edge;
+  }
+}
+
 TEST(NiceTicks, Ranges) {
   const TickCase cases[] = {
       {"span 7 takes the nice span 10 and step 2",
@@ -149,13 +161,7 @@ TEST(NiceTicks, Ranges) {
        -DBL_MAX,
        DBL_MAX},
   };
-  for (const TickCase& c : cases) {
-    const AxisTicks t = NiceTicks(c.low, c.high, c.wanted);
-    EXPECT_EQ(t.Values, c.values) << c.edge;
-    EXPECT_EQ(TickLabels(t), c.labels) << c.edge;
-    EXPECT_EQ(t.Low, c.axisLow) << c.edge;
-    EXPECT_EQ(t.High, c.axisHigh) << c.edge;
-  }
+  CheckTicks(NiceTicks, cases);
 }
 
 TEST(NiceTicks, AxisPlacesDoNotOverflowOverTheWholeDoubleRange) {
@@ -245,13 +251,7 @@ TEST(SnugTicks, Ranges) {
        -DBL_MAX,
        DBL_MAX},
   };
-  for (const TickCase& c : cases) {
-    const AxisTicks t = SnugTicks(c.low, c.high, c.wanted);
-    EXPECT_EQ(t.Values, c.values) << c.edge;
-    EXPECT_EQ(TickLabels(t), c.labels) << c.edge;
-    EXPECT_EQ(t.Low, c.axisLow) << c.edge;
-    EXPECT_EQ(t.High, c.axisHigh) << c.edge;
-  }
+  CheckTicks(SnugTicks, cases);
 }
 
 TEST(ValueRanges, FiniteValuesAndCurveReach) {
