@@ -12,6 +12,10 @@ if(NOT mnk_changelog_top MATCHES "^mnk \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "CHANGELOG's first entry is not version ${PROJECT_VERSION}: ${mnk_changelog_top}")
 endif()
 
+if(EMSCRIPTEN)
+  return()  # the programs travel in the npm package of the page (web/)
+endif()
+
 if(WIN32)
   # One folder, zipped by `cpack`: the program, the documentation beside it,
   # the manual page as plain text (rendered by groff at build time).

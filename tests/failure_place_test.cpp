@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "program_run.h"
@@ -50,14 +51,21 @@ uint64_t LinkedBaseOf(const std::string& path) {
   return LittleEndian(image, pe + 24 + 24, 8);
 }
 
+// The file that holds the code and its debug information: for a WebAssembly
+// build the module beside the script that starts it, whose places are
+// offsets in its code as they stand; else the executable itself.
+std::string CodeFile() {
+  const std::string module = std::string(MNK_BINARY) + ".wasm";
+  return std::ifstream(module).good() ? module : MNK_BINARY;
+}
+
 // "file:line" for a place in the executable, by addr2line.
 std::string SourceLineOf(const std::string& place) {
   char address[32];
   std::snprintf(
       address, sizeof address, "0x%llx",
-      static_cast<unsigned long long>(LinkedBaseOf(MNK_BINARY) + std::stoull(place, nullptr, 16)));
-  const std::string command =
-      std::string(MNK_ADDR2LINE) + " -e '" + std::string(MNK_BINARY) + "' " + address;
+      static_cast<unsigned long long>(LinkedBaseOf(CodeFile()) + std::stoull(place, nullptr, 16)));
+  const std::string command = std::string(MNK_ADDR2LINE) + " -e '" + CodeFile() + "' " + address;
   std::FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return "";
   char line[512] = {};

@@ -9,6 +9,9 @@
 #   mnk_windows        whether mnk is the Windows program
 #   mnk_debug_info     whether mnk has debug information
 #   mnk_addr2line      the addr2line for mnk's object format
+#   mnk_view_binary    the mnk-view executable to start (empty: none is built)
+#   mnk_view_depends   the target that builds mnk-view, when it is built in this project
+#   mnk_version        the project's version, which mnk-view --version gives
 set(mnk_tests_dir ${CMAKE_CURRENT_LIST_DIR})
 get_filename_component(mnk_source_dir ${mnk_tests_dir}/.. ABSOLUTE)
 
@@ -40,4 +43,27 @@ if(mnk_debug_info)
   mnk_program_test(mnk_failure_place_test failure_place_test.cpp
     MNK_ADDR2LINE="${mnk_addr2line}"
     MNK_SOURCE_DIR="${mnk_source_dir}")
+endif()
+
+# A person at a terminal, through a pseudo-terminal. A Windows console is not
+# a byte stream one can stand in for so.
+if(NOT mnk_windows)
+  mnk_program_test(mnk_terminal_test terminal_test.cpp)
+  target_link_libraries(mnk_terminal_test PRIVATE util)
+endif()
+
+if(mnk_view_binary)
+  find_package(nlohmann_json 3 REQUIRED)
+  mnk_program_test(mnk_view_program_tests view_program_test.cpp
+    MNK_VIEW_BINARY="${mnk_view_binary}"
+    MNK_VERSION="${mnk_version}"
+    MNK_VECTOR_DIR="${mnk_tests_dir}/vectors"
+    MNK_EXAMPLE_DIR="${mnk_source_dir}/examples")
+  target_link_libraries(mnk_view_program_tests PRIVATE nlohmann_json::nlohmann_json)
+  if(mnk_view_depends)
+    add_dependencies(mnk_view_program_tests ${mnk_view_depends})
+  endif()
+  add_test(NAME ViewSvg.WellFormedRenderedAndAsCommitted
+    COMMAND bash ${mnk_tests_dir}/view_svg_test.sh ${mnk_view_binary} ${mnk_source_dir})
+  set_tests_properties(ViewSvg.WellFormedRenderedAndAsCommitted PROPERTIES SKIP_RETURN_CODE 77)
 endif()
