@@ -118,8 +118,13 @@ mergeInto(LibraryManager.library, {
   // module's code section, which is the address the module's debug
   // information gives for it. The frames of the host's stack trace name each
   // call by its offset in the whole module; the code section's start is
-  // read from the module's bytes, and only when a failure occurs.
+  // read from the module's bytes once, when the first failure occurs.
   $mnkCodeStart: function() {
+    if (mnkCodeStart.at === undefined) mnkCodeStart.at = mnkFindCodeStart();
+    return mnkCodeStart.at;
+  },
+  $mnkCodeStart__deps: ['$mnkFindCodeStart'],
+  $mnkFindCodeStart: function() {
     var bytes = Module['wasmBinary'] || require('fs').readFileSync(wasmBinaryFile);
     bytes = new Uint8Array(bytes);
     function leb(at) {

@@ -20,9 +20,23 @@ namespace test {
 
 // Exact: a double or a long double in hexadecimal floating point, the raw
 // fields of the format, the bit pattern of a double.
+// A double as the hexadecimal form of printf's %a writes it in the build
+// machine's C library (a subnormal as 0x0.<digits>p-1022), made from its
+// bits, since C libraries differ in how they write subnormals.
 inline std::string Hex(double d) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%a", d);
+  const uint64_t bits = __builtin_bit_cast(uint64_t, d);
+  const int exponent = static_cast<int>(bits >> 52 & 0x7FF);
+  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+  const char* sign = bits >> 63 ? "-" : "";
+  if (exponent == 0x7FF) return std::string(sign) + (fraction != 0 ? "nan" : "inf");
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%013llx", static_cast<unsigned long long>(fraction));
+  size_t length = 13;
+  while (length > 0 && digits[length - 1] == '0') --length;
+  const int power = exponent == 0 ? (fraction == 0 ? 0 : -1022) : exponent - 1023;
+  char text[48];
+  std::snprintf(text, sizeof text, "%s0x%d%s%.*sp%+d", sign, exponent != 0, length > 0 ? "." : "",
+                static_cast<int>(length), digits, power);
   return text;
 }
 inline std::string Hex(long double v) {

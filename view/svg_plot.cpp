@@ -2,8 +2,8 @@
 #include "view/svg_plot.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "view/plot_model.h"
@@ -43,9 +43,9 @@ struct Panel {
 
 // Fixed two decimals, never "-0.00"; coordinates are already kept near the page.
 std::string Num(double v) {
-  char text[32];
-  char* end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 2).ptr;
-  std::string s(text, end);
+  char text[352];  // room for any double in fixed notation
+  std::snprintf(text, sizeof text, "%.2f", v);
+  std::string s(text);
   return s == "-0.00" ? "0.00" : s;
 }
 

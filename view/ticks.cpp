@@ -2,10 +2,13 @@
 #include "view/ticks.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <system_error>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -20,14 +23,12 @@ struct Decimal {
 // does not tip it past a nice number.
 Decimal Split(double positive) {
   char text[40];
-  char* end =
-      std::to_chars(text, text + sizeof text, positive, std::chars_format::scientific, 11).ptr;
-  const char* e = std::find(text, end, 'e');
+  std::snprintf(text, sizeof text, "%.11e", positive);
+  char* e = std::strchr(text, 'e');
+  *e = '\0';
   Decimal d;
-  std::from_chars(text, e, d.Fraction);
-  const char* exponent = e + 1;
-  if (*exponent == '+') ++exponent;
-  std::from_chars(exponent, end, d.Exponent);
+  d.Fraction = std::strtod(text, nullptr);
+  d.Exponent = static_cast<int>(std::strtol(e + 1, nullptr, 10));
   return d;
 }
 
@@ -53,10 +54,9 @@ Decimal NiceNumber(Decimal d, bool nearest) {
 // The nearest double to multiple x 10^exponent, read from its decimal text.
 double TickValue(int64_t multiple, int exponent) {
   const std::string text = std::to_string(multiple) + "e" + std::to_string(exponent);
-  double value = 0;
-  if (std::from_chars(text.data(), text.data() + text.size(), value).ec ==
-      std::errc::result_out_of_range)
-    return exponent > 0 ? std::copysign(HUGE_VAL, double(multiple)) : 0.0;
+  errno = 0;
+  const double value = std::strtod(text.c_str(), nullptr);
+  if (errno == ERANGE) return exponent > 0 ? std::copysign(HUGE_VAL, double(multiple)) : 0.0;
   return value;
 }
 

@@ -3,13 +3,39 @@
 # correctly rounded square roots), Boost.Math's distributions (headers only)
 # and nlohmann-json; where the target has them not (a cross build without
 # the target's GMP, say), it is left out and mnk is built alone.
+if(EMSCRIPTEN)
+  # GMP and MPFR built for WebAssembly by tools/build_wasm_libs.sh, in its
+  # cache; Boost.Math and nlohmann-json are headers only, and their
+  # folders of the build machine are taken alone (the rest of its include
+  # folder is its own C library's).
+  set(MNK_WASM_LIBS $ENV{HOME}/.cache/mnk/wasm-libs/prefix CACHE PATH
+    "Where tools/build_wasm_libs.sh put GMP and MPFR for WebAssembly")
+  list(APPEND CMAKE_FIND_ROOT_PATH ${MNK_WASM_LIBS})
+  set(mnk_header_libraries ${CMAKE_BINARY_DIR}/header-libraries)
+  file(MAKE_DIRECTORY ${mnk_header_libraries})
+  foreach(folder boost nlohmann)
+    if(EXISTS /usr/include/${folder} AND NOT EXISTS ${mnk_header_libraries}/${folder})
+      file(CREATE_LINK /usr/include/${folder} ${mnk_header_libraries}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  find_path(MNK_BOOST_MATH_INCLUDE_DIR boost/math/distributions/students_t.hpp
+    PATHS ${mnk_header_libraries} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(EXISTS ${mnk_header_libraries}/nlohmann/json.hpp AND NOT TARGET nlohmann_json::nlohmann_json)
+    add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+    set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+      INTERFACE_INCLUDE_DIRECTORIES ${mnk_header_libraries})
+    set(nlohmann_json_FOUND ON)
+  endif()
+endif()
 find_path(MNK_GMPXX_INCLUDE_DIR gmpxx.h)
 find_library(MNK_GMPXX_LIBRARY gmpxx)
 find_library(MNK_GMP_LIBRARY gmp)
 find_path(MNK_MPFR_INCLUDE_DIR mpfr.h)
 find_library(MNK_MPFR_LIBRARY mpfr)
 find_path(MNK_BOOST_MATH_INCLUDE_DIR boost/math/distributions/students_t.hpp)
-find_package(nlohmann_json 3 QUIET)
+if(NOT nlohmann_json_FOUND)
+  find_package(nlohmann_json 3 QUIET)
+endif()
 if(MNK_GMPXX_INCLUDE_DIR AND MNK_GMPXX_LIBRARY AND MNK_GMP_LIBRARY AND MNK_MPFR_INCLUDE_DIR
    AND MNK_MPFR_LIBRARY AND MNK_BOOST_MATH_INCLUDE_DIR AND nlohmann_json_FOUND)
   set(MNK_HAVE_VIEW ON)
@@ -43,7 +69,14 @@ target_link_libraries(mnk_view_core PUBLIC mnk_core ${MNK_GMPXX_LIBRARY} ${MNK_M
 # The pictures: ticks, the Braille canvas, the terminal plot and the SVG.
 include(${PROJECT_SOURCE_DIR}/view/plots.cmake)
 
-add_executable(mnk-view view/main.cpp view/terminal_posix.cpp)
+if(EMSCRIPTEN)
+  add_executable(mnk-view view/main.cpp view/terminal_wasm.cpp)
+  target_link_options(mnk-view PRIVATE
+    "SHELL:--js-library ${PROJECT_SOURCE_DIR}/view/terminal_wasm.js")
+  mnk_node_program(mnk-view)
+else()
+  add_executable(mnk-view view/main.cpp view/terminal_posix.cpp)
+endif()
 target_link_libraries(mnk-view PRIVATE mnk_view_core mnk_view_plots)
 target_compile_definitions(mnk-view PRIVATE MNK_VERSION="${PROJECT_VERSION}")
 
@@ -54,7 +87,9 @@ target_compile_definitions(mnk-view PRIVATE MNK_VERSION="${PROJECT_VERSION}")
 foreach(target mnk_view_core mnk_view_plots mnk-view)
   target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 endforeach()
-target_link_options(mnk-view PRIVATE -Wl,-z,relro -Wl,-z,now)
+if(NOT EMSCRIPTEN)
+  target_link_options(mnk-view PRIVATE -Wl,-z,relro -Wl,-z,now)
+endif()
 # mnk-view links GMP and the C++ library as shared libraries, as a
 # distribution wants (a static copy of GMP is an embedded library there),
 # and the package declares them.
