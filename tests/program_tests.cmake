@@ -12,6 +12,7 @@
 #   mnk_view_binary    the mnk-view executable to start (empty: none is built)
 #   mnk_view_depends   the target that builds mnk-view, when it is built in this project
 #   mnk_version        the project's version, which mnk-view --version gives
+#   mnk_reference_view a native mnk-view to compare mnk-view's bytes with (or empty)
 set(mnk_tests_dir ${CMAKE_CURRENT_LIST_DIR})
 separate_arguments(mnk_emulator_words UNIX_COMMAND "${mnk_emulator}")
 get_filename_component(mnk_source_dir ${mnk_tests_dir}/.. ABSOLUTE)
@@ -68,4 +69,12 @@ if(mnk_view_binary)
     COMMAND bash ${mnk_tests_dir}/view_svg_test.sh ${mnk_view_binary} ${mnk_source_dir}
       ${mnk_emulator_words})
   set_tests_properties(ViewSvg.WellFormedRenderedAndAsCommitted PROPERTIES SKIP_RETURN_CODE 77)
+  # Against the build machine's own mnk-view, when a cross build is given one.
+  if(mnk_reference_view)
+    add_test(NAME ViewSameBytes.EveryVectorAndExampleAsTheReferenceBuild
+      COMMAND bash ${mnk_tests_dir}/view_same_bytes_test.sh ${mnk_reference_view}
+        ${mnk_view_binary} ${mnk_source_dir} ${mnk_emulator_words})
+    set_tests_properties(ViewSameBytes.EveryVectorAndExampleAsTheReferenceBuild PROPERTIES
+      SKIP_RETURN_CODE 77)
+  endif()
 endif()

@@ -3,7 +3,9 @@
 // against fractions worked out by hand, p-values against a table, and the
 // figures that must be absent.
 #include <gtest/gtest.h>
+#include <mpfr.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -104,6 +106,63 @@ TEST(ViewStatistics, TwoSidedPAtTheTabledCriticalValuesIsFivePercent) {
     EXPECT_EQ(Fixed(TwoSidedP(-c.t, c.df), 3), "0.050") << c.df;
   }
   EXPECT_EQ(TwoSidedP(0, 4), 1);
+}
+
+// The tails where they have closed forms, in MPFR at 256 bits and rounded
+// once: an independent reference for their last bit. Two-sided p of t with
+// 1 degree of freedom, 2 atan(1/|t|) / pi; with 2, 1 - |t| / sqrt(t^2 + 2);
+// the upper tail of F on (2, df), (1 + 2f / df)^(-df / 2).
+class Reference {
+ public:
+  Reference() { mpfr_inits2(256, a_, b_, static_cast<mpfr_ptr>(nullptr)); }
+  ~Reference() { mpfr_clears(a_, b_, static_cast<mpfr_ptr>(nullptr)); }
+  double StudentOne(double t) {
+    mpfr_set_d(a_, std::fabs(t), MPFR_RNDN);
+    mpfr_ui_div(a_, 1, a_, MPFR_RNDN);
+    mpfr_atan(a_, a_, MPFR_RNDN);
+    mpfr_const_pi(b_, MPFR_RNDN);
+    mpfr_div(a_, a_, b_, MPFR_RNDN);
+    return mpfr_get_d(a_, MPFR_RNDN) * 2;  // doubling is exact
+  }
+  double StudentTwo(double t) {
+    mpfr_set_d(a_, t, MPFR_RNDN);
+    mpfr_sqr(b_, a_, MPFR_RNDN);
+    mpfr_add_ui(b_, b_, 2, MPFR_RNDN);
+    mpfr_sqrt(b_, b_, MPFR_RNDN);
+    mpfr_div(a_, a_, b_, MPFR_RNDN);
+    mpfr_abs(a_, a_, MPFR_RNDN);
+    mpfr_ui_sub(a_, 1, a_, MPFR_RNDN);
+    return mpfr_get_d(a_, MPFR_RNDN);
+  }
+  double FisherTwo(double f, long df) {
+    mpfr_set_d(a_, f, MPFR_RNDN);
+    mpfr_mul_ui(a_, a_, 2, MPFR_RNDN);
+    mpfr_div_ui(a_, a_, static_cast<unsigned long>(df), MPFR_RNDN);
+    mpfr_add_ui(a_, a_, 1, MPFR_RNDN);
+    mpfr_set_si(b_, -df, MPFR_RNDN);
+    mpfr_div_ui(b_, b_, 2, MPFR_RNDN);
+    mpfr_pow(a_, a_, b_, MPFR_RNDN);
+    return mpfr_get_d(a_, MPFR_RNDN);
+  }
+
+ private:
+  mpfr_t a_, b_;
+};
+
+TEST(ViewStatistics, TailsEqualTheirClosedFormsToTheLastBit) {
+  Reference reference;
+  for (const double t : {0.1, 0.5, 1.0, 1.5, 2.0, 3.7, 10.0, 12.706, 1000.0, -2.5}) {
+    EXPECT_EQ(Hex(TwoSidedP(t, 1)), Hex(reference.StudentOne(t))) << "t " << t << ", df 1";
+    EXPECT_EQ(Hex(TwoSidedP(t, 2)), Hex(reference.StudentTwo(t))) << "t " << t << ", df 2";
+  }
+  // (low - high) / 2 / (high / df) with high 1 and low 1 + k/10: f = k df / 20.
+  for (const long df : {3L, 4L, 7L}) {
+    for (const long k : {1L, 5L, 13L, 40L}) {
+      const double f = static_cast<double>(k * df) / 20;  // exact: k df < 2^53
+      EXPECT_EQ(Hex(*PartialFP(1 + mpq_class(k, 10), 1, 2, df)), Hex(reference.FisherTwo(f, df)))
+          << "f " << f << " on (2, " << df << ")";
+    }
+  }
 }
 
 TEST(ViewStatistics, PartialFTestOfDroppedTerms) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/distributions/students_t.hpp>
+#include <boost/multiprecision/mpfr.hpp>
 #include <cmath>
 
 #include "view/rational.h"
@@ -16,6 +17,24 @@ namespace {
 using namespace boost::math::policies;
 using Quiet = policy<domain_error<errno_on_error>, pole_error<errno_on_error>,
                      overflow_error<errno_on_error>, evaluation_error<errno_on_error>>;
+
+// The tails of the distributions in MPFR's arithmetic at 30 decimal digits,
+// rounded once to a double at the end: the same bits on every platform. In
+// the type double, the distributions compute in the platform's long double
+// (the 80-bit format on x86-64, a 128-bit one on the other platforms) and
+// with its C library's functions, and the last digits of p differed.
+using Wide = boost::multiprecision::number<boost::multiprecision::mpfr_float_backend<30>,
+                                           boost::multiprecision::et_off>;
+
+// P(T > t) for Student's t with df degrees of freedom, t >= 0.
+Wide UpperTail(const boost::math::students_t_distribution<Wide, Quiet>& student, double t) {
+  return boost::math::cdf(boost::math::complement(student, Wide(t)));
+}
+// P(F > f) for Fisher's F on (top, bottom) degrees of freedom, as a double.
+double UpperTail(long top, long bottom, double f) {
+  const boost::math::fisher_f_distribution<Wide, Quiet> fisher{Wide(top), Wide(bottom)};
+  return static_cast<double>(boost::math::cdf(boost::math::complement(fisher, Wide(f))));
+}
 
 // A figure that exists only when it is a number a double holds.
 std::optional<double> Finite(double v) {
@@ -96,8 +115,8 @@ double SquareRoot(const mpz_class& num, const mpz_class& den) {
 
 double TwoSidedP(double t, long df) {
   if (!std::isfinite(t)) return 0;
-  const boost::math::students_t_distribution<double, Quiet> student(static_cast<double>(df));
-  return 2 * boost::math::cdf(boost::math::complement(student, std::fabs(t)));
+  const boost::math::students_t_distribution<Wide, Quiet> student{Wide(df)};
+  return static_cast<double>(2 * UpperTail(student, std::fabs(t)));
 }
 
 std::optional<double> PartialFP(const mpq_class& low, const mpq_class& high, long dropped,
@@ -106,9 +125,7 @@ std::optional<double> PartialFP(const mpq_class& low, const mpq_class& high, lon
   if (sgn(high) == 0) return low == high ? 1.0 : 0.0;
   const double f = NearestDouble((low - high) / dropped / (high / df));
   if (!std::isfinite(f)) return 0.0;
-  const boost::math::fisher_f_distribution<double, Quiet> fisher(static_cast<double>(dropped),
-                                                                 static_cast<double>(df));
-  return Finite(boost::math::cdf(boost::math::complement(fisher, f)));
+  return Finite(UpperTail(dropped, df, f));
 }
 
 FitStatistics Statistics(const ExactFitFacts& fit) {
@@ -161,10 +178,7 @@ FitStatistics Statistics(const ExactFitFacts& fit) {
   } else if (!exact) {
     const mpq_class f = (fit.TotalSumOfSquares - fit.SumOfSquares) / degree / variance;
     s.F = NearestDouble(f);
-    const boost::math::fisher_f_distribution<double, Quiet> fisher(static_cast<double>(degree),
-                                                                   static_cast<double>(s.Df));
-    s.FP =
-        std::isfinite(*s.F) ? Finite(boost::math::cdf(boost::math::complement(fisher, *s.F))) : 0.0;
+    s.FP = std::isfinite(*s.F) ? Finite(UpperTail(degree, s.Df, *s.F)) : 0.0;
   }
   return s;
 }
