@@ -87,3 +87,7 @@ add_dependencies(mnk_npm ${mnk_npm_depends})
 add_test(NAME Web.PageInHeadlessChromium
   COMMAND node ${CMAKE_CURRENT_LIST_DIR}/page_test.mjs ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 set_tests_properties(Web.PageInHeadlessChromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+add_test(NAME Web.NpmPackageInstallsAndRuns
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/npm_package_test.sh ${mnk_npm_dir}
+    ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION} $<TARGET_EXISTS:mnk-view>)
+set_tests_properties(Web.NpmPackageInstallsAndRuns PROPERTIES SKIP_RETURN_CODE 77)
