@@ -265,6 +265,13 @@ async function rerun() {
 
 async function ended(dialogue) {
   statusLine.textContent = `mnk ended with status ${state.run.status}. Enter or "New dialogue" starts another.`;
+  // An end of input that more input followed: a file ends only once, so
+  // mnk reading the downloaded file (and mnk-view) reads past that point.
+  const given = state.run.given, end = given.findIndex((part) => part.length === 0);
+  if (end >= 0 && end < given.findLastIndex((part) => part.length > 0)) {
+    statusLine.textContent += ' An end of input (Ctrl-D) came before more input: a file cannot hold'
+      + ' that, so the downloaded input, and mnk-view\'s report, read on past it.';
+  }
   report.dataset.state = 'running';
   let result;
   try {

@@ -65,8 +65,16 @@ function same(actual, expected, what) {
 // 2. The static server: the page's folder, nothing else, no special headers.
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+// Beside it, the test's own blank page, which the browser shows first, so
+// that the first screen is measured in a browser already running.
+const blank = '<!doctype html><title>blank</title><p style="font-family: system-ui">x <b>x</b></p>'
+  + '<pre>x <b>x</b></pre>';
 const server = http.createServer((request, response) => {
   const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+  if (name === '/test-blank') {
+    response.writeHead(200, { 'Content-Type': 'text/html' }).end(blank);
+    return;
+  }
   const file = path.join(pageDir, name === '/' ? 'index.html' : name);
   if (!file.startsWith(pageDir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
     response.writeHead(404).end();
@@ -135,6 +143,7 @@ await page.evaluateOnNewDocument(() => {
   document.addEventListener('keydown', (e) => e.key === 'Enter' && times.enters.push(performance.now()), true);
 });
 
+await page.goto(`${origin}/test-blank`, { waitUntil: 'load' });
 async function load() {
   await page.goto(`${origin}/`, { waitUntil: 'load' });
   await page.waitForFunction(() => window.testTimes.firstPrompt !== null);

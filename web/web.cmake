@@ -40,7 +40,15 @@ function(mnk_page_program target program export_name)
     RUNTIME_OUTPUT_DIRECTORY ${mnk_page_dir})
   target_link_options(${target} PRIVATE -sMODULARIZE=1 -sEXPORT_ES6=1
     -sEXPORT_NAME=${export_name} -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sINVOKE_RUN=0 ${ARGN})
+  # The page's module without its debug information, which is most of its
+  # bytes; its code is the Node program's, so a failure's place resolves
+  # with the debug information of build-wasm/PROGRAM.wasm.
+  if(MNK_WASM_STRIP)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${MNK_WASM_STRIP} --strip-debug ${mnk_page_dir}/${program}.wasm VERBATIM)
+  endif()
 endfunction()
+find_program(MNK_WASM_STRIP NAMES llvm-strip llvm-strip-14)
 
 mnk_page_program(mnk-page mnk createMnk -sEXPORTED_RUNTIME_METHODS=callMain)
 set(mnk_page_programs mnk-page)
