@@ -13,12 +13,16 @@
    many a program takes follows how its code and data fall on pages). Taking
    the programs in turn spreads the machine's drift evenly over them.
 
+   A PROGRAM may carry its arguments, separated by spaces ("node -e 0"); it
+   is looked up on PATH when it names no folder.
+
    Usage: spawn_timer RUNS INPUT OUTPUT PROGRAM... */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -36,19 +40,30 @@ static double median(double* v, int n) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-/* One run of `program`: its wall time and processor time in microseconds,
+/* The words of `command`, separated by spaces, as an argument vector (at
+   most 15 words); `room` keeps them. */
+static char** words(const char* command, char* room, size_t size, char** argv) {
+  snprintf(room, size, "%s", command);
+  int n = 0;
+  for (char* word = strtok(room, " "); word != NULL && n < 15; word = strtok(NULL, " ")) argv[n++] = word;
+  argv[n] = NULL;
+  return argv;
+}
+
+/* One run of `command`: its wall time and processor time in microseconds,
    its peak RSS in KiB and its minor page faults. */
-static int run_once(const char* input, const char* output, char* program, double* wall, double* cpu,
-                    double* rss, double* faults) {
+static int run_once(const char* input, const char* output, const char* command, double* wall,
+                    double* cpu, double* rss, double* faults) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  char* argv[] = {program, NULL};
+  char room[4096], *argv[16];
+  words(command, room, sizeof room, argv);
   struct timespec start, end;
   clock_gettime(CLOCK_MONOTONIC, &start);
   pid_t pid;
-  const int spawned = posix_spawn(&pid, program, &actions, NULL, argv, environ);
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, NULL, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status;

@@ -32,9 +32,18 @@ include(${CMAKE_CURRENT_LIST_DIR}/emulator.cmake)
 mnk_set_emulator(node)
 
 # A program a user starts: a script with Node named in its first line,
-# executable.
+# executable. Its debug information goes to a file of its own beside it
+# (mnk.wasm.debug.wasm), which resolves a failure's place: the module a
+# user's start reads is then an eighth of the size. With BASELINE, its code
+# is compiled by the baseline compiler only (node_baseline_compiler.js).
 function(mnk_node_program target)
+  cmake_parse_arguments(PARSE_ARGV 1 program "BASELINE" "" "")
   target_link_options(${target} PRIVATE
-    "SHELL:--extern-pre-js ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/node_shebang.js")
+    "SHELL:--extern-pre-js ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/node_shebang.js"
+    $<$<CONFIG:Debug,RelWithDebInfo>:-gseparate-dwarf>)
+  if(program_BASELINE)
+    target_link_options(${target} PRIVATE
+      "SHELL:--extern-pre-js ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/node_baseline_compiler.js")
+  endif()
   add_custom_command(TARGET ${target} POST_BUILD COMMAND chmod +x $<TARGET_FILE:${target}>)
 endfunction()

@@ -51,11 +51,11 @@ uint64_t LinkedBaseOf(const std::string& path) {
   return LittleEndian(image, pe + 24 + 24, 8);
 }
 
-// The file that holds the code and its debug information: for a WebAssembly
-// build the module beside the script that starts it, whose places are
-// offsets in its code as they stand; else the executable itself.
+// The file that holds the code's debug information: for a WebAssembly build
+// the module's debug file beside the script that starts it, whose places
+// are offsets in the module's code as they stand; else the executable itself.
 std::string CodeFile() {
-  const std::string module = std::string(MNK_BINARY) + ".wasm";
+  const std::string module = std::string(MNK_BINARY) + ".wasm.debug.wasm";
   return std::ifstream(module).good() ? module : MNK_BINARY;
 }
 

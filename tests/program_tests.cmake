@@ -13,6 +13,7 @@
 #   mnk_view_depends   the target that builds mnk-view, when it is built in this project
 #   mnk_version        the project's version, which mnk-view --version gives
 set(mnk_tests_dir ${CMAKE_CURRENT_LIST_DIR})
+separate_arguments(mnk_emulator_words UNIX_COMMAND "${mnk_emulator}")
 get_filename_component(mnk_source_dir ${mnk_tests_dir}/.. ABSOLUTE)
 
 add_library(mnk_test_support STATIC ${mnk_tests_dir}/program_run.cpp)
@@ -64,6 +65,7 @@ if(mnk_view_binary)
     add_dependencies(mnk_view_program_tests ${mnk_view_depends})
   endif()
   add_test(NAME ViewSvg.WellFormedRenderedAndAsCommitted
-    COMMAND bash ${mnk_tests_dir}/view_svg_test.sh ${mnk_view_binary} ${mnk_source_dir})
+    COMMAND bash ${mnk_tests_dir}/view_svg_test.sh ${mnk_view_binary} ${mnk_source_dir}
+      ${mnk_emulator_words})
   set_tests_properties(ViewSvg.WellFormedRenderedAndAsCommitted PROPERTIES SKIP_RETURN_CODE 77)
 endif()

@@ -7,17 +7,14 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/test_support.h"
 #include "tests/view_test_support.h"
 #include "view/analysis.h"
 #include "view/statistics.h"
 
 namespace {
 
-std::string Hex(double d) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%a", d);
-  return text;
-}
+using test::Hex;
 
 std::string Fixed(double d, int decimals) {
   char text[40];
