@@ -21,8 +21,9 @@ set(mnk_page_dir ${CMAKE_BINARY_DIR}/web)
 set(mnk_npm_dir ${CMAKE_BINARY_DIR}/npm)
 
 # A program for the page, linked from what the Node program PROGRAM is
-# linked from (its sources, libraries, definitions and link options but the
-# first line naming Node): an ES module exporting the factory EXPORT_NAME,
+# linked from (its sources, libraries, definitions and link options, but
+# not the lines for Node put before it nor its debug information's file of
+# its own): an ES module exporting the factory EXPORT_NAME,
 # started by callMain once per run. The page gives its console, its
 # compiled module and the program's name in the factory's options.
 function(mnk_page_program target program export_name)
@@ -32,7 +33,7 @@ function(mnk_page_program target program export_name)
   foreach(property LINK_LIBRARIES COMPILE_DEFINITIONS LINK_OPTIONS)
     get_target_property(values ${program} ${property})
     if(values)
-      list(FILTER values EXCLUDE REGEX "node_shebang")
+      list(FILTER values EXCLUDE REGEX "/node_[a-z_]+\\.js|separate-dwarf")
       set_property(TARGET ${target} PROPERTY ${property} ${values})
     endif()
   endforeach()
