@@ -176,8 +176,8 @@ async function runView(program, input) {
   const view = await instantiate(program, {
     stdout: (byte) => out.push(byte),
     stderr: (byte) => out.push(byte),
-    preRun: [(module) => module.FS.writeFile('/input', input)],
   });
+  view.FS.writeFile('/input', input);
   const status = view.callMain(['--no-plot', '--svg', '/picture.svg', '/input']);
   let svg = null;
   try {
@@ -332,9 +332,9 @@ function edit(text) {
 }
 
 function onKey(event) {
-  if (event.isComposing || event.metaKey || event.altKey) return;
+  if (event.isComposing || event.metaKey) return;
   const { text, cursor } = state.editing;
-  const ctrl = event.ctrlKey;
+  const ctrl = event.ctrlKey && !event.altKey;  // both: AltGr, on some keyboards
   const key = ctrl ? event.key.toLowerCase() : event.key;
   if (state.run !== null && state.run.status !== null) {
     if (key === 'Enter') {

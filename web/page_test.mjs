@@ -19,6 +19,7 @@ import path from 'node:path';
 const [buildDir, sourceDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const pageDir = path.join(buildDir, 'web');
 const FirstScreenLimit = 300, ReportLimit = 50;  // ms
+const EndBeforeMore = 'An end of input (Ctrl-D) came before more input';
 
 // 1. What the test needs: Chromium, puppeteer-core, the page.
 
@@ -231,7 +232,8 @@ for (const dialogue of dialogues) {
   }
   check(taken === output.length - 1 && output.at(-1) === '', `${dialogue.name}: all of mnk's output is on screen`);
   const status = await page.$eval('#status', (s) => s.textContent);
-  check(status.includes(`status ${mnk.status}.`), `${dialogue.name}: the status`, status);
+  check(status.includes(`status ${mnk.status}.`) && !status.includes(EndBeforeMore),
+    `${dialogue.name}: the status`, status);
   // 5.2 mnk-view's report on the same bytes.
   if (haveView) {
     await page.waitForFunction(() => window.testTimes.reports.length > 0);
@@ -255,8 +257,8 @@ for (const dialogue of dialogues) {
   }
 }
 
-// 6. The last dialogue's input, downloaded, is the bytes typed; Enter after
-// the end starts a new dialogue.
+// 6. The last dialogue's input (the largest), downloaded, is the bytes
+// typed; Enter after the end starts a new dialogue.
 await page.click('#download');
 const downloaded = path.join(downloads, 'mnk-input.txt');
 for (let i = 0; i < 100 && !fs.existsSync(downloaded); i += 1) await new Promise((r) => setTimeout(r, 50));
@@ -268,7 +270,15 @@ await page.keyboard.press('Enter');
 await settled();
 same(await terminalLines(), ['Vvedite kol-vo tochek grafika', ''], 'Enter after the end: a new dialogue');
 
-// 7. Its own files only, no errors, the times.
+// 7. An end of input that more input follows, which no file holds: the
+// page says so. (Ctrl-D at the count reads 0; "3" is the rest of its line;
+// with no points, the degree 1 gives 0 / 0.)
+await load();
+for (const keys of ['\x04', '3', '1']) await typeLine(keys);
+const status = await page.$eval('#status', (s) => s.textContent);
+check(status.includes('status 1.') && status.includes(EndBeforeMore), 'an end of input before more input', status);
+
+// 8. Its own files only, no errors, the times.
 const foreign = requests.filter((url) => !url.startsWith(`${origin}/`) && !url.startsWith('data:'));
 same(foreign, [], 'requests beyond the page\'s own server');
 same(pageErrors, [], 'errors in the page');
