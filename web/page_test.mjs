@@ -158,23 +158,26 @@ async function settled() {
 
 const terminalLines = async () => (await page.$eval('#terminal', (t) => t.textContent)).split('\n');
 
-// Types one line as its keys (`\x1a` as Ctrl-Z, a trailing `\x04` as Ctrl-D
-// in place of Enter) and waits until the page has run mnk on it.
+// Types one line as its keys (`\x1a` as Ctrl-Z, `\x04` as Ctrl-D, which at
+// the end stands in place of Enter) and waits until the page has run mnk
+// on it.
+async function control(key) {
+  await page.keyboard.down('Control');
+  await page.keyboard.press(key);
+  await page.keyboard.up('Control');
+}
+
 async function typeLine(line) {
   const eof = line.endsWith('\x04');
   for (const c of eof ? line.slice(0, -1) : line) {
-    if (c === '\x1a') await page.keyboard.down('Control'), await page.keyboard.press('z'), await page.keyboard.up('Control');
+    if (c === '\x1a') await control('z');
+    else if (c === '\x04') await control('d');
     else if (c === '\b') await page.keyboard.press('Backspace');
     else if (c === '\x02') await page.keyboard.press('ArrowLeft');
     else await page.keyboard.type(c);
   }
-  if (eof) {
-    await page.keyboard.down('Control');
-    await page.keyboard.press('d');
-    await page.keyboard.up('Control');
-  } else {
-    await page.keyboard.press('Enter');
-  }
+  if (eof) await control('d');
+  else await page.keyboard.press('Enter');
   await settled();
 }
 
@@ -182,10 +185,16 @@ async function typeLine(line) {
 // to the text it leaves, and that text to its echo on the screen.
 function typedText(keys) {
   let text = '', cursor = 0;
-  for (const c of keys.replace(/\x04$/, '')) {
-    if (c === '\b') (text = text.slice(0, cursor - 1) + text.slice(cursor)), (cursor -= 1);
-    else if (c === '\x02') cursor -= 1;
-    else (text = text.slice(0, cursor) + c + text.slice(cursor)), (cursor += 1);
+  for (const c of keys.replace(/\x04/g, '')) {
+    if (c === '\b') {
+      text = text.slice(0, cursor - 1) + text.slice(cursor);
+      cursor -= 1;
+    } else if (c === '\x02') {
+      cursor -= 1;
+    } else {
+      text = text.slice(0, cursor) + c + text.slice(cursor);
+      cursor += 1;
+    }
   }
   return text;
 }
@@ -201,10 +210,11 @@ const dialogues = [
   { name: 'the typical dialogue', keys: lines('examples/typical-lf.in'), steps: [1, 1, 0, 0, 1, 2, 0] },
   { name: 'a malformed number', keys: ['2', '1,5 2'], steps: [1, 1, 2] },
   {
-    // 5 Backspace 3; 13 left-arrow space: "1 3"; Ctrl-D on an empty line
-    // for the degree (read as 0), its line's end, and the last line.
+    // 5 Backspace 3; 0, Ctrl-D (which sends "0"), then " 1"; 13 left-arrow
+    // space: "1 3"; Ctrl-D on an empty line for the degree (read as 0), its
+    // line's end, and the last line.
     name: 'line editing and ends of input',
-    keys: ['5\b3', '0 1', '13\x02 ', '2 5', '\x04', '\x04', '\x04'],
+    keys: ['5\b3', '0\x04 1', '13\x02 ', '2 5', '\x04', '\x04', '\x04'],
     steps: [1, 1, 0, 0, 1, 0, 1, 0],
   },
   { name: 'the byte 0x1A for the points', keys: ['1', '\x1a'], steps: [1, 1, 2] },

@@ -4,8 +4,9 @@
 #
 # build-wasm/web/ is the page as a static server serves it: index.html,
 # page.js, page.css, and the page's programs, mnk.js and mnk-view.js beside
-# their .wasm. They are linked from the very objects of mnk and mnk-view, a
-# second time, as modules a page starts (not programs for Node).
+# their .wasm. They are linked from the sources and libraries of mnk and
+# mnk-view, a second time, as modules a page starts (not programs for
+# Node); their code is the Node programs' code.
 # build-wasm/npm/ is the npm package: the Node programs, the page, the README
 # and the licence; `npm pack` there makes the tarball.
 
