@@ -28,19 +28,25 @@ async function loadProgram(name) {
 }
 
 // A new instance of the program, with the given options (its console, its
-// standard streams, its files): the module is compiled once, instantiated
-// for every run. A failure's place is found from the module's bytes.
+// standard streams): the module is compiled once, instantiated for every
+// run. The instance is made at once where the browser allows it, so that a
+// key, the run it starts and what the run shows take one task and one
+// frame. A failure's place is found from the module's bytes.
 function instantiate(program, options) {
   return new Promise((resolve, reject) => {
     program.factory({
       thisProgram: program.name,
       wasmBinary: program.bytes,
       instantiateWasm(imports, done) {
-        WebAssembly.instantiate(program.module, imports).then(
-          (instance) => done(instance, program.module),
-          reject,
-        );
-        return {};
+        let instance;
+        try {
+          instance = new WebAssembly.Instance(program.module, imports);
+        } catch (e) {
+          WebAssembly.instantiate(program.module, imports).then((later) => done(later, program.module), reject);
+          return {};
+        }
+        done(instance, program.module);
+        return instance.exports;
       },
       ...options,
     }).then(resolve, reject);
@@ -170,13 +176,24 @@ function draw(run, chunks, editing) {
 
 // 4. mnk-view on the bytes mnk was given: its text report (without the
 // terminal plot) and its SVG picture, from its memory file system.
+//
+// It is made ready before a report is asked for. The engine compiles each
+// function of a module when it is first called, and optimises it once it
+// has run a while, so a cold module's first run takes several times as long
+// as its later ones (the largest dialogue here: some 380 ms against 30 to
+// 60). So mnk-view is run once on a sample dialogue (warm-up.in, a degree-5
+// fit) as soon as it is loaded, and each run's instance is made in advance,
+// while the user types.
 
-async function runView(program, input) {
+// An instance of mnk-view, with its standard output and error gathered.
+function viewInstance(program) {
   const out = [];
-  const view = await instantiate(program, {
-    stdout: (byte) => out.push(byte),
-    stderr: (byte) => out.push(byte),
-  });
+  const stream = (byte) => out.push(byte);
+  return instantiate(program, { stdout: stream, stderr: stream }).then((view) => ({ view, out }));
+}
+
+async function runView(instance, input) {
+  const { view, out } = await instance;
   view.FS.writeFile('/input', input);
   const status = view.callMain(['--no-plot', '--svg', '/picture.svg', '/input']);
   let svg = null;
@@ -186,6 +203,59 @@ async function runView(program, input) {
     // no picture: the report says why
   }
   return { status, text: new TextDecoder().decode(new Uint8Array(out)), svg };
+}
+
+const views = {
+  program: null,  // a promise of mnk-view's program, warmed up
+  next: null,     // a promise of the instance the next report runs in
+};
+
+function loadView() {
+  views.program = (async () => {
+    const program = await loadProgram('mnk-view');
+    const sample = await fetch('warm-up.in').then((response) => response.arrayBuffer());
+    await runView(viewInstance(program), new Uint8Array(sample));
+    return program;
+  })();
+  views.next = views.program.then(viewInstance);
+  views.next.catch(() => {});  // said in the report, when there is one to make
+}
+
+// The report on `input`, in the instance made in advance; the next one is
+// made once this one is done.
+async function viewReport(input) {
+  const instance = views.next;
+  try {
+    return await runView(instance, input);
+  } finally {
+    views.next = views.program.then(viewInstance);
+    views.next.catch(() => {});
+  }
+}
+
+// A report made ahead, while mnk waits and the page is idle, on the bytes
+// given so far and one line end: a dialogue's last line is most often an
+// empty one, so when mnk ends on exactly these bytes the report is shown at
+// once. mnk-view's report depends on its input bytes alone.
+const ahead = { input: null, result: null };
+const whenIdle = window.requestIdleCallback ?? ((then) => setTimeout(then, 50));
+
+function reportAhead() {
+  const dialogue = state.dialogue, typed = state.chunks.length;
+  const input = concat([...state.chunks.map((chunk) => chunk.bytes), encoder.encode('\n')]);
+  whenIdle(async () => {
+    if (dialogue !== state.dialogue || typed !== state.chunks.length) return;  // typed on since
+    try {
+      const result = await viewReport(input);
+      Object.assign(ahead, { input, result });
+    } catch (e) {
+      // made when the report is asked for, and said then
+    }
+  });
+}
+
+function sameBytes(a, b) {
+  return a !== null && a.length === b.length && a.every((byte, i) => byte === b[i]);
 }
 
 // 5. The page: the typing, the runs it starts, and what it shows.
@@ -205,7 +275,6 @@ const state = {
   dialogue: 0,     // counts the dialogues, so that a run of an earlier one is dropped
 };
 let mnkProgram = null;
-let viewProgram = null;  // a promise, started once the first prompt is on screen
 
 function show() {
   if (state.run === null) return;
@@ -215,7 +284,9 @@ function show() {
   cursor.textContent = under;
   terminal.replaceChildren(before, cursor, after);
   if (state.run.status !== null) cursor.remove();
-  terminal.scrollTop = terminal.scrollHeight;
+  // Scrolled to the end in the next frame, whose layout this takes: read
+  // now, the height would cost a layout of its own.
+  requestAnimationFrame(() => (terminal.scrollTop = terminal.scrollHeight));
   downloadButton.disabled = givenBytes().length === 0;
 }
 
@@ -253,6 +324,7 @@ async function rerun() {
       show();
     } while (state.again && state.run.status === null);
     if (state.run.status !== null) await ended(dialogue);
+    else reportAhead();
   } catch (e) {
     fail(e);
   } finally {
@@ -273,9 +345,10 @@ async function ended(dialogue) {
       + ' that, so the downloaded input, and mnk-view\'s report, read on past it.';
   }
   report.dataset.state = 'running';
+  const input = givenBytes();
   let result;
   try {
-    result = await runView(await viewProgram, givenBytes());
+    result = sameBytes(ahead.input, input) ? ahead.result : await viewReport(input);
   } catch (e) {
     result = { status: null, text: `mnk-view cannot run here: ${e && e.message ? e.message : e}`, svg: null };
   }
@@ -385,12 +458,11 @@ downloadButton.addEventListener('click', download);
 restartButton.addEventListener('click', newDialogue);
 
 // The first screen: mnk's module, then its first prompt; mnk-view's module
-// (the larger one) is fetched and compiled after it.
+// (the larger one) is fetched, compiled and warmed up after it.
 try {
   mnkProgram = await loadProgram('mnk');
   await newDialogue();
-  viewProgram = loadProgram('mnk-view');
-  viewProgram.catch(() => {});  // said in the report, when there is one to make
+  loadView();
 } catch (e) {
   fail(e);
 }

@@ -89,9 +89,10 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 
 // 3. The references: mnk and mnk-view under Node on the same bytes.
 
+// mnk writes bytes (ASCII), mnk-view UTF-8 text.
 function nodeRun(program, args, input) {
   const run = spawnSync(process.execPath, [path.join(buildDir, program), ...args], { input });
-  return { status: run.status, out: run.stdout.toString('latin1') };
+  return { status: run.status, out: run.stdout.toString(program === 'mnk' ? 'latin1' : 'utf8') };
 }
 
 // mnk's output as a terminal shows it: one line per line end (CR LF, or
@@ -141,7 +142,8 @@ await page.evaluateOnNewDocument(() => {
       painted((t) => times.reports.push(t));
     }
   }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
-  document.addEventListener('keydown', (e) => e.key === 'Enter' && times.enters.push(performance.now()), true);
+  // An Enter's time is when the browser took the key, not when the page got to it.
+  document.addEventListener('keydown', (e) => e.key === 'Enter' && times.enters.push(e.timeStamp), true);
 });
 
 await page.goto(`${origin}/test-blank`, { waitUntil: 'load' });
@@ -207,6 +209,7 @@ const echo = (text) => text.replace(/\x1a/g, '^Z');
 const lines = (file) => fs.readFileSync(path.join(sourceDir, file), 'latin1').split('\n').slice(0, -1);
 const largest = lines('bench/view-largest.in');
 const dialogues = [
+  { name: 'the largest dialogue', keys: largest, steps: [1, 1, ...Array(49).fill(0), 1, 6, 0] },
   { name: 'the typical dialogue', keys: lines('examples/typical-lf.in'), steps: [1, 1, 0, 0, 1, 2, 0] },
   { name: 'a malformed number', keys: ['2', '1,5 2'], steps: [1, 1, 2] },
   {
@@ -218,13 +221,13 @@ const dialogues = [
     steps: [1, 1, 0, 0, 1, 0, 1, 0],
   },
   { name: 'the byte 0x1A for the points', keys: ['1', '\x1a'], steps: [1, 1, 2] },
-  { name: 'the largest dialogue', keys: largest, steps: [1, 1, ...Array(49).fill(0), 1, 6, 0] },
 ];
 
 const firstScreens = [];
-let reportTime = null;
+let reportTime = null, lastInput = null;
 for (const dialogue of dialogues) {
   const input = dialogue.keys.map((k) => typedText(k) + (k.endsWith('\x04') ? '' : '\n')).join('');
+  lastInput = input;
   const mnk = nodeRun('mnk', [], Buffer.from(input, 'latin1'));
   const output = screenLines(mnk.out);
   firstScreens.push(await load());
@@ -263,18 +266,17 @@ for (const dialogue of dialogues) {
     if (dialogue.keys === largest) {
       const times = await page.evaluate(() => window.testTimes);
       reportTime = times.reports[0] - times.enters.at(-1);
+      await page.screenshot({ path: path.join(buildDir, 'web-page.png'), fullPage: true });
     }
   }
 }
 
-// 6. The last dialogue's input (the largest), downloaded, is the bytes
-// typed; Enter after the end starts a new dialogue.
+// 6. The last dialogue's input, downloaded, is the bytes typed (0x1A
+// among them); Enter after the end starts a new dialogue.
 await page.click('#download');
 const downloaded = path.join(downloads, 'mnk-input.txt');
 for (let i = 0; i < 100 && !fs.existsSync(downloaded); i += 1) await new Promise((r) => setTimeout(r, 50));
-same(fs.existsSync(downloaded) ? fs.readFileSync(downloaded, 'latin1') : null,
-  `${largest.join('\n')}\n`, 'the downloaded input');
-await page.screenshot({ path: path.join(buildDir, 'web-page.png'), fullPage: true });
+same(fs.existsSync(downloaded) ? fs.readFileSync(downloaded, 'latin1') : null, lastInput, 'the downloaded input');
 await page.click('#terminal');
 await page.keyboard.press('Enter');
 await settled();

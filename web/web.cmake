@@ -52,23 +52,25 @@ function(mnk_page_program target program export_name)
 endfunction()
 find_program(MNK_WASM_STRIP NAMES llvm-strip llvm-strip-14)
 
-mnk_page_program(mnk-page mnk createMnk -sEXPORTED_RUNTIME_METHODS=callMain)
+mnk_page_program(mnk-page mnk createMnk -sEXPORTED_RUNTIME_METHODS=callMain -sINITIAL_MEMORY=6MB)
 set(mnk_page_programs mnk-page)
 # mnk-view reads its input from a file and writes its picture to one: the
 # page puts them in the module's memory file system.
 if(TARGET mnk-view)
   mnk_page_program(mnk-view-page mnk-view createMnkView -sFORCE_FILESYSTEM=1
-    -sEXPORTED_RUNTIME_METHODS=callMain,FS)
+    -sEXPORTED_RUNTIME_METHODS=callMain,FS -sINITIAL_MEMORY=8MB)
   list(APPEND mnk_page_programs mnk-view-page)
 endif()
 
-# The page's own files, copied at build time.
-set(mnk_page_files index.html page.js page.css)
-foreach(file ${mnk_page_files})
-  add_custom_command(OUTPUT ${mnk_page_dir}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/${file} ${mnk_page_dir}/${file}
+# The page's own files, copied at build time, and the sample dialogue it
+# runs mnk-view on once to warm it up (an example's input).
+foreach(file index.html page.js page.css ../examples/exact-quintic.in:warm-up.in)
+  string(REGEX REPLACE ".*:" "" name ${file})
+  string(REGEX REPLACE ":.*" "" file ${file})
+  add_custom_command(OUTPUT ${mnk_page_dir}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/${file} ${mnk_page_dir}/${name}
     DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${file} VERBATIM)
-  list(APPEND mnk_page_outputs ${mnk_page_dir}/${file})
+  list(APPEND mnk_page_outputs ${mnk_page_dir}/${name})
 endforeach()
 add_custom_target(mnk_page ALL DEPENDS ${mnk_page_outputs} ${mnk_page_programs})
 
