@@ -236,8 +236,10 @@ async function viewReport(input) {
 // A report made ahead, while mnk waits and the page is idle, on the bytes
 // given so far and one line end: a dialogue's last line is most often an
 // empty one, so when mnk ends on exactly these bytes the report is shown at
-// once. mnk-view's report depends on its input bytes alone.
-const ahead = { input: null, result: null };
+// once. mnk-view's report depends on its input bytes alone. It is laid out
+// ahead too, in the report's place but hidden (its picture alone takes some
+// 10 ms to lay out), so that showing it takes no new layout.
+const ahead = { input: null, result: null, body: null };
 const whenIdle = window.requestIdleCallback ?? ((then) => setTimeout(then, 50));
 
 function reportAhead() {
@@ -247,7 +249,12 @@ function reportAhead() {
     if (dialogue !== state.dialogue || typed !== state.chunks.length) return;  // typed on since
     try {
       const result = await viewReport(input);
-      Object.assign(ahead, { input, result });
+      if (dialogue !== state.dialogue) return;
+      const body = reportBody(result);
+      body.classList.add('ahead');
+      if (ahead.body !== null) ahead.body.remove();
+      report.append(body);
+      Object.assign(ahead, { input, result, body });
     } catch (e) {
       // made when the report is asked for, and said then
     }
@@ -346,19 +353,28 @@ async function ended(dialogue) {
   }
   report.dataset.state = 'running';
   const input = givenBytes();
-  let result;
-  try {
-    result = sameBytes(ahead.input, input) ? ahead.result : await viewReport(input);
-  } catch (e) {
-    result = { status: null, text: `mnk-view cannot run here: ${e && e.message ? e.message : e}`, svg: null };
+  const madeAhead = sameBytes(ahead.input, input) && ahead.body.parentNode === report;
+  report.dataset.made = madeAhead ? 'ahead' : 'now';
+  let body = ahead.body;
+  if (!madeAhead) {
+    let result;
+    try {
+      result = await viewReport(input);
+    } catch (e) {
+      result = { status: null, text: `mnk-view cannot run here: ${e && e.message ? e.message : e}`, svg: null };
+    }
+    if (dialogue !== state.dialogue) return;
+    body = reportBody(result);
+    report.append(body);
   }
-  if (dialogue !== state.dialogue) return;
-  showReport(result);
+  for (const child of [...report.children]) if (child !== body) child.remove();
+  body.classList.remove('ahead');
+  report.dataset.state = 'done';
 }
 
 // mnk-view's report: its verdict paragraph first, then the rest of its text
 // as it prints it, then the picture.
-function showReport({ status, text, svg }) {
+function reportBody({ status, text, svg }) {
   const verdictAt = text.lastIndexOf('\nVerdict: ');
   const verdict = document.createElement('p');
   verdict.className = 'verdict';
@@ -373,8 +389,10 @@ function showReport({ status, text, svg }) {
     const parsed = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
     if (parsed.localName === 'svg') picture.append(document.adoptNode(parsed));
   }
-  report.replaceChildren(verdict, body, picture);
-  report.dataset.state = 'done';
+  const whole = document.createElement('div');
+  whole.className = 'report-body';
+  whole.append(verdict, body, picture);
+  return whole;
 }
 
 function fail(e) {
