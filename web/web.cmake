@@ -52,6 +52,9 @@ function(mnk_page_program target program export_name)
 endfunction()
 find_program(MNK_WASM_STRIP NAMES llvm-strip llvm-strip-14)
 
+# The page makes an instance for every run (mnk's at every Enter), so each
+# starts with a small memory, which grows where a run needs more; the code
+# is the same as with the default 16 MB.
 mnk_page_program(mnk-page mnk createMnk -sEXPORTED_RUNTIME_METHODS=callMain -sINITIAL_MEMORY=6MB)
 set(mnk_page_programs mnk-page)
 # mnk-view reads its input from a file and writes its picture to one: the
