@@ -13,7 +13,8 @@ if(NOT mnk_changelog_top MATCHES "^mnk \\(${PROJECT_VERSION}\\) ")
 endif()
 
 if(EMSCRIPTEN)
-  return()  # the programs travel in the npm package of the page (web/)
+  include(${PROJECT_SOURCE_DIR}/web/web.cmake)  # the page and the npm package
+  return()
 endif()
 
 if(WIN32)
