@@ -14,7 +14,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build-wasm-startup}")
 runs=${2:-200}
 
-# 1. mnk as it ships to the npm package (Release), and the timer.
+# 1. mnk in a Release build (a default build differs only in the debug
+# file it writes beside the module), and the timer.
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target mnk -j2 >/dev/null
 cc -O2 -o "$build/spawn_timer" "$root/bench/spawn_timer.c"

@@ -45,7 +45,8 @@ static double median(double* v, int n) {
 static char** words(const char* command, char* room, size_t size, char** argv) {
   snprintf(room, size, "%s", command);
   int n = 0;
-  for (char* word = strtok(room, " "); word != NULL && n < 15; word = strtok(NULL, " ")) argv[n++] = word;
+  for (char* word = strtok(room, " "); word != NULL && n < 15; word = strtok(NULL, " "))
+    argv[n++] = word;
   argv[n] = NULL;
   return argv;
 }

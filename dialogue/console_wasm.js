@@ -44,7 +44,7 @@ mergeInto(LibraryManager.library, {
       ENOTTY: 25, EFBIG: 27, ENOSPC: 101, ESPIPE: 29, EROFS: 30, EPIPE: 32, ECONNRESET: 104,
       ENOTCONN: 107, ETIMEDOUT: 110, EDQUOT: 101
     };
-    function codeOf(e) { return codes[e.code] || 5; }  // one Node cannot name: an I/O error
+    function codeOf(e) { return codes[e.code] || 5; }  // a name not in the table: EIO's number
     // A descriptor left non-blocking by whoever shares it: wait a little.
     var pause = new Int32Array(new SharedArrayBuffer(4));
     function retry(e) {
@@ -52,26 +52,8 @@ mergeInto(LibraryManager.library, {
       Atomics.wait(pause, 0, 0, 5);
       return true;
     }
-    // Node puts /dev/null, opened for reading and writing, in place of a
-    // standard descriptor that is closed when it starts. A program started
-    // so would meet a descriptor that is not open, so such a one counts as
-    // closed. (A user's own redirection opens /dev/null for one direction.)
-    var closed = [];
-    function closedAtStart(fd) {
-      if (closed[fd] !== undefined) return closed[fd];
-      closed[fd] = false;
-      try {
-        if (process.platform === 'linux' && fd <= 2 && fs.fstatSync(fd).rdev === 0x103) {
-          var info = fs.readFileSync('/proc/self/fdinfo/' + fd, 'latin1');
-          var flags = /flags:\s*([0-7]+)/.exec(info);
-          closed[fd] = flags !== null && (parseInt(flags[1], 8) & 3) === 2;
-        }
-      } catch (e) {}
-      return closed[fd];
-    }
     return {
       read: function(fd, at, capacity) {
-        if (closedAtStart(fd)) return -9;
         for (;;) {
           try {
             return fs.readSync(fd, HEAPU8, at, capacity, null);
@@ -97,7 +79,6 @@ mergeInto(LibraryManager.library, {
         } catch (e) {
           return 0;
         }
-        if (closedAtStart(fd)) return 0;
         if (st.isCharacterDevice()) return 1;
         // A file, or whatever else may have a size limit: reaching it must be
         // a write error, not the signal that ends the process.

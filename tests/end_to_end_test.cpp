@@ -139,10 +139,17 @@ TEST(EndToEnd, FailureReports) {
     // A file-size limit is the build machine's: under Wine it stops the
     // emulator itself, and Windows has no such limit.
     if (MNK_WINDOWS && c.stdoutMode == StdoutMode::LimitedFile) continue;
+    // Node puts /dev/null in place of a closed standard descriptor before the
+    // program starts: a closed input reads as empty, a closed output takes
+    // every byte.
+    std::string out = c.out, err = c.err;
+    int status = 1;
+    if (MNK_NODE && c.stdinMode == StdinMode::Closed) out = Prompts + invalidOp;
+    if (MNK_NODE && c.stdoutMode == StdoutMode::Closed) err = "", status = 0;
     const ProgramRun run = RunProgram(MNK_BINARY, c.input, c.stdinMode, c.stdoutMode);
-    EXPECT_TRUE(MatchesWithPlace(run.out, c.out)) << c.name << "\n" << run.out;
-    EXPECT_TRUE(MatchesWithPlace(run.err, c.err)) << c.name << "\n" << run.err;
-    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_TRUE(MatchesWithPlace(run.out, out)) << c.name << "\n" << run.out;
+    EXPECT_TRUE(MatchesWithPlace(run.err, err)) << c.name << "\n" << run.err;
+    EXPECT_EQ(run.status, status) << c.name;
   }
 }
 

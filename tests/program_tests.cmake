@@ -7,6 +7,7 @@
 #   mnk_emulator       the words to start it through, separated by spaces (or empty)
 #   mnk_depends        the target that builds mnk, when it is built in this project
 #   mnk_windows        whether mnk is the Windows program
+#   mnk_node           whether mnk is the WebAssembly program, run under Node
 #   mnk_debug_info     whether mnk has debug information
 #   mnk_addr2line      the addr2line for mnk's object format
 #   mnk_view_binary    the mnk-view executable to start (empty: none is built)
@@ -28,7 +29,8 @@ function(mnk_program_test name source)
   add_executable(${name} ${mnk_tests_dir}/${source})
   target_link_libraries(${name} PRIVATE mnk_test_support)
   target_compile_definitions(${name} PRIVATE MNK_BINARY="${mnk_binary}"
-    MNK_MODULE="${mnk_module}" MNK_WINDOWS=$<BOOL:${mnk_windows}> ${ARGN})
+    MNK_MODULE="${mnk_module}" MNK_WINDOWS=$<BOOL:${mnk_windows}> MNK_NODE=$<BOOL:${mnk_node}>
+    ${ARGN})
   if(mnk_depends)
     add_dependencies(${name} ${mnk_depends})
   endif()

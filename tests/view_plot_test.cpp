@@ -173,6 +173,20 @@ TEST(NiceTicks, AxisPlacesDoNotOverflowOverTheWholeDoubleRange) {
   EXPECT_EQ(AxisValue(t, 1), DBL_MAX);
 }
 
+// Near the least normal double the step is subnormal: it must be read as it
+// stands (an out-of-range read taken for 0 made the step 0, and the ticks
+// never ended).
+TEST(NiceTicks, SubnormalStepIsReadAsItStands) {
+  for (const auto& [low, high] : {std::pair{1e-300, 1.0000000001e-300}, {2e-308, 3e-308}}) {
+    const AxisTicks t = NiceTicks(low, high);
+    ASSERT_GE(t.Values.size(), 2u) << low;
+    EXPECT_LT(t.Values.size(), 20u) << low;
+    EXPECT_GT(t.Values[1], t.Values[0]) << low;
+    EXPECT_LE(t.Low, low) << low;
+    EXPECT_GE(t.High, high) << low;
+  }
+}
+
 // The y axes: the step from the span itself, and no tick beyond an end that
 // passes the tick inside it by less than 2 % of the span.
 TEST(SnugTicks, Ranges) {

@@ -54,9 +54,11 @@ Decimal NiceNumber(Decimal d, bool nearest) {
 // The nearest double to multiple x 10^exponent, read from its decimal text.
 double TickValue(int64_t multiple, int exponent) {
   const std::string text = std::to_string(multiple) + "e" + std::to_string(exponent);
+  // Out of range is beyond the largest double, or below the least subnormal
+  // (read as 0); a subnormal value is read as it stands.
   errno = 0;
   const double value = std::strtod(text.c_str(), nullptr);
-  if (errno == ERANGE) return exponent > 0 ? std::copysign(HUGE_VAL, double(multiple)) : 0.0;
+  if (errno == ERANGE && std::isinf(value)) return std::copysign(HUGE_VAL, double(multiple));
   return value;
 }
 

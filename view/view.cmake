@@ -73,6 +73,8 @@ if(EMSCRIPTEN)
   add_executable(mnk-view view/main.cpp view/terminal_wasm.cpp)
   target_link_options(mnk-view PRIVATE
     "SHELL:--js-library ${PROJECT_SOURCE_DIR}/view/terminal_wasm.js")
+  set_property(TARGET mnk-view APPEND PROPERTY LINK_DEPENDS
+    ${PROJECT_SOURCE_DIR}/view/terminal_wasm.js)
   mnk_node_program(mnk-view)
 else()
   add_executable(mnk-view view/main.cpp view/terminal_posix.cpp)
