@@ -4,9 +4,11 @@
 // line, what mnk writes for that input (mnk under Node is the reference),
 // with the echo of the typing where a terminal puts it; mnk-view's report
 // must be the one mnk-view prints for the same bytes, with its picture.
-// Measured: load to the first prompt on screen (at most 300 ms, the median
-// of the loads), the last Enter of the largest dialogue to its report on
-// screen (at most 50 ms).
+// Measured and printed: load to the first prompt on screen (goal at most
+// 300 ms, the median of the loads) and the last Enter of the largest
+// dialogue to its report on screen (goal at most 50 ms). The goals are
+// checked only with MNK_PAGE_TIMING=check (bench/page_speed.sh sets it): a
+// test run beside others on a loaded machine is no measure of speed.
 // Every request the page makes must go to its own server. A screenshot is
 // left in the build folder.
 //   node page_test.mjs BUILD_DIR SOURCE_DIR
@@ -20,6 +22,7 @@ import path from 'node:path';
 const [buildDir, sourceDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const pageDir = path.join(buildDir, 'web');
 const FirstScreenLimit = 300, ReportLimit = 50;  // ms
+const checkTiming = process.env.MNK_PAGE_TIMING === 'check';
 const EndBeforeMore = 'An end of input (Ctrl-D) came before more input';
 
 // 1. What the test needs: Chromium, puppeteer-core, the page.
@@ -302,10 +305,10 @@ same(pageErrors, [], 'errors in the page');
 // to 230 ms).
 const median = firstScreens.slice().sort((a, b) => a - b)[Math.floor(firstScreens.length / 2)];
 console.log(`first screen (navigation start to the first prompt drawn): ${firstScreens.map((t) => t.toFixed(1)).join(', ')} ms`);
-check(median <= FirstScreenLimit, `the first screen within ${FirstScreenLimit} ms (the median of the loads)`, `${median} ms`);
+if (checkTiming) check(median <= FirstScreenLimit, `the first screen within ${FirstScreenLimit} ms (the median of the loads)`, `${median} ms`);
 if (haveView) {
   console.log(`the largest dialogue: last Enter to its report drawn: ${reportTime.toFixed(1)} ms (made ${reportMade})`);
-  check(reportTime <= ReportLimit, `the report within ${ReportLimit} ms`, `${reportTime} ms`);
+  if (checkTiming) check(reportTime <= ReportLimit, `the report within ${ReportLimit} ms`, `${reportTime} ms`);
 }
 console.log(`screenshot: ${path.join(buildDir, 'web-page.png')}`);
 
