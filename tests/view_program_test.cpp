@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -86,11 +87,11 @@ TEST(ViewProgram, ExitStatusesAndMessages) {
        "",
        "mnk-view: cannot open /nonexistent/input: No such file or directory\n"},
       {"a directory", {"/"}, "", 2, "", "mnk-view: cannot open /: Is a directory\n"},
-      {"unwritable SVG",
+      {"unwritable SVG: said, and the report still written",
        {"--svg", "/nonexistent/fit.svg", Example("typical-lf")},
        "",
-       2,
-       "",
+       4,
+       "mnk-view: 3 points, degree 1\n\n",
        "mnk-view: cannot write /nonexistent/fit.svg: No such file or directory\n"},
       {"unknown option",
        {"--bogus"},
@@ -171,6 +172,231 @@ TEST(ViewProgram, JsonKeysScriptsRelyOn) {
   EXPECT_EQ(f.at("failure").at("message"), "Invalid floating point operation.");
   EXPECT_TRUE(f.at("condition").is_null());
   EXPECT_TRUE(f.at("coefficients").empty());
+}
+
+// ---- output faults
+
+// A scratch folder of its own, removed at the end of the test.
+struct ScratchFolder {
+  std::filesystem::path path;
+  explicit ScratchFolder(const std::string& name)
+      : path(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::string operator/(const std::string& name) const { return (path / name).string(); }
+  // The names in the folder, in order.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct OutputFaultCase {
+  const char* name;
+  std::vector<std::string> args;
+  StdoutMode mode;
+  int status;
+  std::string err;  // exactly
+  // What standard output gets: the whole report as it is without the
+  // fault, or nothing (a refusal, or an output that takes nothing).
+  bool wholeReport;
+};
+
+TEST(ViewOutputFaults, EachSaidWithItsFileAndStatus) {
+  const ScratchFolder folder("mnk-view-faults");
+  const std::string typical = Example("typical-lf"), weak = Example("large-abscissas");
+  const std::string input = folder / "input.in", other = folder / "other.svg";
+  std::filesystem::copy_file(weak, input);
+  WriteBytes(other, "the other picture");
+  const std::string stdoutFull =
+      "mnk-view: cannot write standard output: No space left on device\n";
+  const OutputFaultCase cases[] = {
+      {"/dev/full, a short report (below any buffer)",
+       {"--no-plot", typical},
+       StdoutMode::Full,
+       4,
+       stdoutFull,
+       false},
+      {"/dev/full, a long report", {weak}, StdoutMode::Full, 4, stdoutFull, false},
+      {"/dev/full, JSON", {"--json", weak}, StdoutMode::Full, 4, stdoutFull, false},
+      {"/dev/full, JSON Lines: said once",
+       {"--json", typical, weak},
+       StdoutMode::Full,
+       4,
+       stdoutFull,
+       false},
+      {"/dev/full, the summary's header: said once",
+       {"--summary", typical, weak},
+       StdoutMode::Full,
+       4,
+       stdoutFull,
+       false},
+      {"/dev/full, the help", {"--help"}, StdoutMode::Full, 4, stdoutFull, false},
+      {"closed standard output",
+       {weak},
+       StdoutMode::Closed,
+       4,
+       "mnk-view: cannot write standard output: Bad file descriptor\n",
+       false},
+      {"a reader that has gone: quiet, not a success",
+       {weak, typical},
+       StdoutMode::ReaderGone,
+       4,
+       "",
+       false},
+      {"a file-size limit on standard output",
+       {weak},
+       StdoutMode::LimitedFile,
+       4,
+       "mnk-view: cannot write standard output: File too large\n",
+       false},
+      {"--svg in a folder that is not there",
+       {"--svg", "/nonexistent/fit.svg", weak},
+       StdoutMode::Pipe,
+       4,
+       "mnk-view: cannot write /nonexistent/fit.svg: No such file or directory\n",
+       true},
+      {"--write-advice in a folder that is not there",
+       {"--write-advice", "/nonexistent/advice.in", weak},
+       StdoutMode::Pipe,
+       4,
+       "mnk-view: cannot write /nonexistent/advice.in: No such file or directory\n",
+       true},
+      {"--svg naming a folder",
+       {"--svg", folder.path.string(), weak},
+       StdoutMode::Pipe,
+       4,
+       "mnk-view: cannot write " + folder.path.string() + ": Is a directory\n",
+       true},
+      {"--write-advice naming a folder",
+       {"--write-advice", folder.path.string(), weak},
+       StdoutMode::Pipe,
+       4,
+       "mnk-view: cannot write " + folder.path.string() + ": Is a directory\n",
+       true},
+      {"--write-advice naming the input",
+       {"--write-advice", input, input},
+       StdoutMode::Pipe,
+       2,
+       "mnk-view: --write-advice " + input + " would overwrite the input " + input + "\n",
+       false},
+      {"--svg naming the input by another path",
+       {"--svg", folder / "../" + folder.path.filename().string() + "/input.in", input},
+       StdoutMode::Pipe,
+       2,
+       "mnk-view: --svg " + folder / "../" + folder.path.filename().string() +
+           "/input.in would overwrite the input " + input + "\n",
+       false},
+      {"--svg and --write-advice naming one file",
+       {"--svg", other, "--write-advice", other, weak},
+       StdoutMode::Pipe,
+       2,
+       "mnk-view: --svg and --write-advice name the same file\nTry 'mnk-view --help'.\n",
+       false},
+  };
+  for (const OutputFaultCase& c : cases) {
+    // Node puts /dev/null in place of a closed standard output before the
+    // program starts: it takes every byte.
+    if (MNK_NODE && c.mode == StdoutMode::Closed) continue;
+    const ProgramRun run = RunProgram(MNK_VIEW_BINARY, "", StdinMode::Bytes, c.mode, c.args);
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_EQ(run.err, c.err) << c.name;
+    if (c.wholeReport) {
+      std::vector<std::string> plain;
+      for (size_t i = 0; i < c.args.size(); ++i) {
+        if (c.args[i] == "--svg" || c.args[i] == "--write-advice") {
+          ++i;
+        } else {
+          plain.push_back(c.args[i]);
+        }
+      }
+      EXPECT_EQ(run.out, View(plain).out) << c.name;
+    } else if (c.mode == StdoutMode::Pipe) {
+      EXPECT_EQ(run.out, "") << c.name;
+    }
+    if (c.mode == StdoutMode::LimitedFile)
+      EXPECT_EQ(run.out, View(c.args).out.substr(0, FileSizeLimit)) << c.name;
+    // The input and the other file are as they were; nothing is left beside them.
+    EXPECT_EQ(ReadFile(input), ReadFile(weak)) << c.name;
+    EXPECT_EQ(ReadFile(other), "the other picture") << c.name;
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"input.in", "other.svg"})) << c.name;
+  }
+}
+
+// A file that cannot be written whole leaves the one that was there, and no
+// part of the new one: under a file-size limit both the picture and the
+// report fail, each said.
+TEST(ViewOutputFaults, AFailedFileLeavesTheOldOne) {
+  const ScratchFolder folder("mnk-view-old-file");
+  const std::string svg = folder / "fit.svg", advice = folder / "advice.in";
+  WriteBytes(svg, "old picture");
+  WriteBytes(advice, std::string(2 * FileSizeLimit, 'a'));  // larger than the limit: still kept
+  const ProgramRun run =
+      RunProgram(MNK_VIEW_BINARY, "", StdinMode::Bytes, StdoutMode::LimitedFile,
+                 {"--svg", svg, "--write-advice", advice, Example("large-abscissas")});
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.err, "mnk-view: cannot write " + svg + ": File too large\nmnk-view: cannot write " +
+                         advice +
+                         ": File too large\nmnk-view: cannot write standard output: File "
+                         "too large\n");
+  EXPECT_EQ(ReadFile(svg), "old picture");
+  EXPECT_EQ(ReadFile(advice), std::string(2 * FileSizeLimit, 'a'));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"advice.in", "fit.svg"}));
+  // Written whole, each replaces the old one and keeps its permissions.
+  std::filesystem::permissions(svg, std::filesystem::perms::owner_read |
+                                        std::filesystem::perms::owner_write |
+                                        std::filesystem::perms::group_read);
+  const ProgramRun done =
+      View({"--svg", svg, "--write-advice", advice, Example("large-abscissas")});
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(ReadFile(svg).rfind("<?xml", 0), 0u);
+  EXPECT_EQ(ReadFile(advice).rfind("11\n", 0), 0u);
+  EXPECT_EQ(std::filesystem::status(svg).permissions(), std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::owner_write |
+                                                            std::filesystem::perms::group_read);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"advice.in", "fit.svg"}));
+}
+
+// An existing file that may not be written is not replaced, though its
+// folder would let it be. The superuser may write any file, so as the
+// superuser mnk-view is started as an ordinary user (natively only: under an
+// emulator the start goes through the emulator's words).
+TEST(ViewOutputFaults, AReadOnlyFileIsNotReplaced) {
+  const bool superuser = ::geteuid() == 0;
+  if (superuser && RunsUnderEmulator()) GTEST_SKIP() << "the superuser may write any file";
+  const ScratchFolder folder("mnk-view-read-only");
+  std::filesystem::permissions(folder.path, std::filesystem::perms::all);
+  for (const char* option : {"--svg", "--write-advice"}) {
+    const std::string path = folder / "kept";
+    WriteBytes(path, "kept");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    std::vector<std::string> args = {option, path, "--no-plot", Example("large-abscissas")};
+    if (superuser)
+      args.insert(args.begin(),
+                  {"--reuid=65534", "--regid=65534", "--clear-groups", MNK_VIEW_BINARY});
+    const ProgramRun run = RunProgram(superuser ? "/usr/bin/setpriv" : MNK_VIEW_BINARY, "",
+                                      StdinMode::Bytes, StdoutMode::Pipe, args);
+    EXPECT_EQ(run.status, 4) << option;
+    EXPECT_EQ(run.err, "mnk-view: cannot write " + path + ": Permission denied\n") << option;
+    EXPECT_EQ(run.out, View({"--no-plot", Example("large-abscissas")}).out) << option;
+    EXPECT_EQ(ReadFile(path), "kept") << option;
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"kept"}) << option;
+    std::filesystem::remove(path);
+  }
 }
 
 // ---- many files at once
@@ -453,7 +679,7 @@ TEST(ViewProgram, WrittenAdviceIsWhatMnkPrintsOnIt) {
   EXPECT_EQ(std::fopen(path.c_str(), "rb"), nullptr);
   const ProgramRun unwritable =
       View({"--write-advice", "/nonexistent/advice.in", Example("large-abscissas")});
-  EXPECT_EQ(unwritable.status, 2);
+  EXPECT_EQ(unwritable.status, 4);
   EXPECT_EQ(unwritable.err,
             "mnk-view: cannot write /nonexistent/advice.in: No such file or directory\n");
 }

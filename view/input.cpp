@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "view/input.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+
+#include "view/standard_streams.h"
 
 ViewInput::Mark ViewInput::Advance(Mark at, const uint8_t* bytes, size_t length) {
   for (size_t i = 0; i < length; ++i) {
@@ -25,22 +24,20 @@ ViewInput::Mark ViewInput::Advance(Mark at, const uint8_t* bytes, size_t length)
 SourceRead ViewInput::Read(uint8_t* into, size_t capacity) {
   // 1. The bytes: from the descriptor, or from the given ones.
   size_t n = 0;
-  if (fd_ >= 0) {
-    ssize_t got;
-    do got = ::read(fd_, into, capacity);
-    while (got < 0 && errno == EINTR);
+  if (taken_ < bytes_.size() || fd_ < 0) {
+    n = std::min({capacity, chunk_, bytes_.size() - taken_});
+    std::memcpy(into, bytes_.data() + taken_, n);
+    taken_ += n;
+  } else {
+    const long got = ReadDescriptor(fd_, into, capacity);
     if (got < 0) {
       if (error_ == 0) {
-        error_ = errno;
+        error_ = static_cast<int>(-got);
         failedFirst_ = !anyRead_;
       }
       return {0, 0};  // the input ends here; the caller reports the error
     }
     n = static_cast<size_t>(got);
-  } else {
-    n = std::min({capacity, chunk_, bytes_.size() - taken_});
-    std::memcpy(into, bytes_.data() + taken_, n);
-    taken_ += n;
   }
   anyRead_ = true;
   // 2. The place where this block starts, and the blocks still needed.

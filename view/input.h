@@ -14,7 +14,8 @@
 
 class ViewInput final : public ByteSource {
  public:
-  explicit ViewInput(int fd) : fd_(fd) {}  // reads a descriptor
+  // Reads a descriptor, after the bytes already read from it.
+  explicit ViewInput(int fd, std::string first = {}) : fd_(fd), bytes_(std::move(first)) {}
   // Reads these bytes, at most `chunk` a read (as a pipe may deliver them).
   explicit ViewInput(std::string bytes, size_t chunk = Console::BlockSize)
       : bytes_(std::move(bytes)), chunk_(chunk) {}

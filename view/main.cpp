@@ -3,7 +3,6 @@
 // reads it, and shows how many digits of each printed coefficient are right,
 // how well the fit fits, and a picture of it; for many inputs, one report
 // (or JSON line, or summary line) after another.
-#include <fcntl.h>
 #include <getopt.h>
 #include <unistd.h>
 
@@ -17,7 +16,9 @@
 
 #include "view/advice.h"
 #include "view/analysis.h"
+#include "view/files.h"
 #include "view/json_report.h"
+#include "view/standard_streams.h"
 #include "view/summary_line.h"
 #include "view/svg_plot.h"
 #include "view/terminal.h"
@@ -30,7 +31,8 @@
 
 namespace {
 
-constexpr int ExitDone = 0, ExitMnkFails = 1, ExitUsage = 2, ExitTooFewDigits = 3;
+constexpr int ExitDone = 0, ExitMnkFails = 1, ExitUsage = 2, ExitTooFewDigits = 3,
+              ExitNotWritten = 4;
 constexpr int DefaultColumns = 72;
 
 const char Usage[] =
@@ -57,8 +59,9 @@ const char Usage[] =
     "  --version         show the version and exit\n"
     "\n"
     "Exit status: 0 done, 1 mnk fails on the input, 2 usage error or unreadable\n"
-    "file, 3 fewer correct digits than --min-digits asks for; for several FILEs\n"
-    "the highest of theirs.\n";
+    "file, 3 fewer correct digits than --min-digits asks for, 4 standard output,\n"
+    "the SVG or the advice could not be written (for a reader that has gone,\n"
+    "nothing is said); for several FILEs the highest of theirs.\n";
 
 struct Options {
   bool Json = false, Lines = false, Ascii = false, Plot = true;  // Lines: --summary
@@ -69,6 +72,31 @@ struct Options {
   std::vector<std::string> Files;  // as given; "-" (standard input) when none is
   bool Many() const { return Files.size() > 1; }
 };
+
+// Standard output, written whole or not at all from its first fault on: the
+// fault is said once, and nothing more is tried. A reader that has gone
+// (a pipe closed early, as by head) is not said: whoever closed it wanted
+// no more.
+class StandardOutput {
+ public:
+  bool Write(const std::string& text) {
+    if (error_ != 0) return false;
+    error_ = WriteStandardOutput(text.data(), text.size());
+    if (error_ != 0 && error_ != EPIPE)
+      std::fprintf(stderr, "mnk-view: cannot write standard output: %s\n", std::strerror(error_));
+    return error_ == 0;
+  }
+  bool Failed() const { return error_ != 0; }
+
+ private:
+  int error_ = 0;
+};
+
+StandardOutput Out;
+
+int Written(const std::string& text) {
+  return Out.Write(text) ? ExitDone : ExitNotWritten;
+}
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "mnk-view: %s\nTry 'mnk-view --help'.\n", message.c_str());
@@ -124,11 +152,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
           return UsageError("--min-digits takes 0 to 17");
         break;
       case Help:
-        std::fputs(Usage, stdout);
-        return ExitDone;
+        return Written(Usage);
       case Version:
-        std::printf("mnk-view %s\n", MNK_VERSION);
-        return ExitDone;
+        return Written("mnk-view " MNK_VERSION "\n");
       case WriteAdvice:
         o.Advice = optarg;
         break;
@@ -145,19 +171,50 @@ int ParseOptions(int argc, char** argv, Options& o) {
   return -1;
 }
 
-bool WriteFile(const std::string& path, const std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && written;
+// A file written beside the report must not be an input (it would be lost
+// before it is read) nor the other such file.
+int RefuseOverwrites(const Options& o) {
+  struct Written {
+    const char* option;
+    const std::string& path;
+  };
+  const Written written[] = {{"--svg", o.Svg}, {"--write-advice", o.Advice}};
+  for (const Written& w : written) {
+    if (w.path.empty()) continue;
+    const std::optional<FileIdentity> target = IdentityOfPath(w.path);
+    if (!target) continue;
+    for (const std::string& file : o.Files) {
+      const std::optional<FileIdentity> input =
+          file == "-" ? IdentityOfDescriptor(0) : IdentityOfPath(file);
+      if (input == target) {
+        std::fprintf(stderr, "mnk-view: %s %s would overwrite the input %s\n", w.option,
+                     w.path.c_str(), file == "-" ? "(standard input)" : file.c_str());
+        return ExitUsage;
+      }
+    }
+  }
+  if (!o.Svg.empty() && !o.Advice.empty()) {
+    const std::optional<FileIdentity> svg = IdentityOfPath(o.Svg);
+    if (o.Svg == o.Advice || (svg && svg == IdentityOfPath(o.Advice)))
+      return UsageError("--svg and --write-advice name the same file");
+  }
+  return -1;
 }
 
-// A file that cannot be opened, read or written: said on standard error,
-// after what standard output already holds, so the two read in order.
+// A file that cannot be opened or read: said on standard error.
 int CannotUse(const char* what, const std::string& file, int error) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "mnk-view: cannot %s %s: %s\n", what, file.c_str(), std::strerror(error));
+  const std::string reason = error == NoFifoWriter ? "no writer opened it within " +
+                                                         std::to_string(FifoWriterWait) + " seconds"
+                                                   : std::strerror(error);
+  std::fprintf(stderr, "mnk-view: cannot %s %s: %s\n", what, file.c_str(), reason.c_str());
   return ExitUsage;
+}
+
+// A file beside the report that cannot be written: said, and the report is
+// still written.
+int CannotWrite(const std::string& file, int error) {
+  std::fprintf(stderr, "mnk-view: cannot write %s: %s\n", file.c_str(), std::strerror(error));
+  return ExitNotWritten;
 }
 
 int ExitStatus(const Summary& s, const Options& o) {
@@ -187,44 +244,55 @@ std::string Report(const Summary& s, const Options& o, const std::string& file, 
 // `first`: no report has been written before this one.
 int ViewFile(const std::string& file, const Options& o, size_t nameWidth, bool& first) {
   // 1. The summary, or why the file cannot be read.
-  const int fd = file == "-" ? 0 : ::open(file.c_str(), O_RDONLY);
-  if (fd < 0) return CannotUse("open", file, errno);
-  ViewInput input(fd);
+  OpenedInput opened;
+  if (file == "-") {
+    opened.Fd = 0;
+  } else if (const int error = OpenInput(file, opened); error != 0) {
+    return CannotUse("open", file, error);
+  }
+  ViewInput input(opened.Fd, std::move(opened.FirstBytes));
   const Summary s = Summarise(input);
-  if (fd != 0) ::close(fd);
+  if (opened.Fd != 0) ::close(opened.Fd);
   if (input.Error() != 0)  // a directory, say: it opens, but cannot be read
     return CannotUse(input.FailedAtFirstRead() ? "open" : "read", file, input.Error());
-  // 2. The files beside the report.
-  if (!o.Svg.empty() && !WriteFile(o.Svg, RenderSvg(s))) return CannotUse("write", o.Svg, errno);
+  // 2. The files beside the report: one that cannot be written is said, and
+  // the report still follows.
+  int status = ExitStatus(s, o);
+  if (!o.Svg.empty())
+    if (const int error = ReplaceFile(o.Svg, RenderSvg(s)); error != 0)
+      status = std::max(status, CannotWrite(o.Svg, error));
   if (!o.Advice.empty()) {
     const std::optional<std::string> advice = FirstProposal(s);
     if (!advice) {
       std::fprintf(stderr, "mnk-view: no proposal to write to %s\n", o.Advice.c_str());
-    } else if (!WriteFile(o.Advice, *advice)) {
-      return CannotUse("write", o.Advice, errno);
+    } else if (const int error = ReplaceFile(o.Advice, *advice); error != 0) {
+      status = std::max(status, CannotWrite(o.Advice, error));
     }
   }
   // 3. The report; text reports of several files stand a blank line apart.
   std::string out = Report(s, o, file, nameWidth);
   if (!first && o.Many() && !o.Json && !o.Lines) out.insert(0, "\n");
   first = false;
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  if (std::fflush(stdout) != 0) return ExitUsage;
-  return ExitStatus(s, o);
+  return Out.Write(out) ? status : ExitNotWritten;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  SetAsideWriteSignals();
   Options o;
   if (const int status = ParseOptions(argc, argv, o); status >= 0) return status;
+  if (const int status = RefuseOverwrites(o); status >= 0) return status;
   size_t nameWidth = NameWidth("file");
   for (const std::string& file : o.Files) nameWidth = std::max(nameWidth, NameWidth(file));
-  if (o.Lines) std::fputs(SummaryHeader(nameWidth).c_str(), stdout);
-  // Every file is done, whatever the ones before it gave; the status is the highest.
+  if (o.Lines && !Out.Write(SummaryHeader(nameWidth))) return ExitNotWritten;
+  // Every file is done, whatever the ones before it gave, until standard
+  // output fails; the status is the highest.
   int status = ExitDone;
   bool first = true;
-  for (const std::string& file : o.Files)
+  for (const std::string& file : o.Files) {
     status = std::max(status, ViewFile(file, o, nameWidth, first));
+    if (Out.Failed()) break;
+  }
   return status;
 }

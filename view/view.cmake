@@ -60,7 +60,18 @@ add_library(mnk_view_core STATIC
   view/text_report.cpp
   view/json_report.cpp
   view/summary_line.cpp
+  view/files.cpp
 )
+if(EMSCRIPTEN)
+  target_sources(mnk_view_core PRIVATE view/standard_streams_wasm.cpp)
+  # The view's host side, for whatever links the view's code.
+  target_link_options(mnk_view_core INTERFACE
+    "SHELL:--js-library ${PROJECT_SOURCE_DIR}/view/terminal_wasm.js")
+  set_property(TARGET mnk_view_core APPEND PROPERTY INTERFACE_LINK_DEPENDS
+    ${PROJECT_SOURCE_DIR}/view/terminal_wasm.js)
+else()
+  target_sources(mnk_view_core PRIVATE view/standard_streams_posix.cpp)
+endif()
 target_include_directories(mnk_view_core PUBLIC ${MNK_GMPXX_INCLUDE_DIR} ${MNK_MPFR_INCLUDE_DIR}
   ${MNK_BOOST_MATH_INCLUDE_DIR})
 target_link_libraries(mnk_view_core PUBLIC mnk_core ${MNK_GMPXX_LIBRARY} ${MNK_MPFR_LIBRARY}
@@ -71,10 +82,6 @@ include(${PROJECT_SOURCE_DIR}/view/plots.cmake)
 
 if(EMSCRIPTEN)
   add_executable(mnk-view view/main.cpp view/terminal_wasm.cpp)
-  target_link_options(mnk-view PRIVATE
-    "SHELL:--js-library ${PROJECT_SOURCE_DIR}/view/terminal_wasm.js")
-  set_property(TARGET mnk-view APPEND PROPERTY LINK_DEPENDS
-    ${PROJECT_SOURCE_DIR}/view/terminal_wasm.js)
   mnk_node_program(mnk-view)
 else()
   add_executable(mnk-view view/main.cpp view/terminal_posix.cpp)
