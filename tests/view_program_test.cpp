@@ -326,8 +326,9 @@ TEST(ViewOutputFaults, EachSaidWithItsFileAndStatus) {
     } else if (c.mode == StdoutMode::Pipe) {
       EXPECT_EQ(run.out, "") << c.name;
     }
-    if (c.mode == StdoutMode::LimitedFile)
+    if (c.mode == StdoutMode::LimitedFile) {
       EXPECT_EQ(run.out, View(c.args).out.substr(0, FileSizeLimit)) << c.name;
+    }
     // The input and the other file are as they were; nothing is left beside them.
     EXPECT_EQ(ReadFile(input), ReadFile(weak)) << c.name;
     EXPECT_EQ(ReadFile(other), "the other picture") << c.name;
