@@ -51,6 +51,11 @@ TEST(EndToEnd, Dialogues) {
        0},
       {"64-byte abscissa ending in a zero", "1\r\n1." + std::string(62, '0') + " 8\r\n0\r\n\r\n",
        Prompts + "a 0=     8.00000000\r\n", 0},
+      // Sums that start at +0, and sums through subnormal doubles.
+      {"power sums from +0", "2\n0 0\n1e-150 1.5e-158\n1\n\n",
+       Prompts + "a 0=     0.00000000\r\na 1=     0.00000002\r\n", 0},
+      {"right-hand sides subnormal", "3\n1 1e-310\n2 -1e-310\n3 5e-324\n1\n\n",
+       Prompts + "a 0=     0.00000000\r\na 1=    -0.00000000\r\n", 0},
   };
   for (const DialogueCase& c : cases) {
     const ProgramRun run = RunMnk(c.input);

@@ -149,6 +149,32 @@ TEST(Solve, CoefficientsAreExact) {
        {"0.33333333333333331"}},
       {"abscissa 0 contributes 0^0 = 1", {{0, 4}}, 0, {"4"}},
       {"negative zero abscissa", {{-0.0, 3}, {1, 5}}, 1, {"3", "2"}},
+      // Sums that start at +0 and stay there for a point or more, or pass
+      // through subnormal doubles on the way: each partial sum is stored as
+      // a double and widened again for the next term, so a +0 or subnormal
+      // partial sum must be taken as it is (a normal reading of its bits
+      // adds 2^-1023).
+      {"power sums start at +0: 0 then 1e-150",
+       {{0, 0}, {1e-150, 1.5e-158}},
+       1,
+       {"3.9099156830914658e-174", "1.4999999999999992e-08"}},
+      {"the right-hand side stays +0 for two points", {{0, 0}, {0, 0}, {1, 2}}, 1, {"0", "2"}},
+      {"a square sum through subnormals",
+       {{1e-160, 1}, {2e-160, 2}, {1, 3}},
+       1,
+       {"1.5", "1.4999999999999998"}},
+      {"right-hand sides subnormal all the way",
+       {{1, 1e-310}, {2, -1e-310}, {3, 5e-324}},
+       1,
+       {"9.9999999999984873e-311", "-4.9999999999992436e-311"}},
+      {"+0, then a subnormal, then -0 added",
+       {{0, 0}, {0, 1e-320}, {1e-300, -0.0}},
+       0,
+       {"3.3349431094284142e-321"}},
+      {"squares subnormal, the pivot near them",
+       {{1e-160, 0}, {2e-160, 1}, {3e-160, 0}},
+       1,
+       {"0.3333333333333332", "5.5525171843565079e+143"}},
   };
   for (const FitCase& c : cases) {
     FitWorkspace w = Workspace(c.points, c.degree);

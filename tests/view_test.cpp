@@ -316,6 +316,33 @@ TEST(ViewSummary, FailuresOfMnkAreExplained) {
   }
 }
 
+// A statement reads every number of its line before it checks them (a pair,
+// say): the view names the first malformed one, not a later one.
+TEST(ViewSummary, NamesTheFirstOfSeveralMalformedTokens) {
+  struct Case {
+    const char* name;
+    std::string input;
+    int line, column;
+    const char* token;
+  };
+  const Case cases[] = {
+      {"both of a pair", "1\nx y\n0\n", 2, 1, "x"},
+      {"both of a pair, after blanks", "1\n   1,5 2,5\n0\n", 2, 4, "1,5"},
+      {"a pair split over two lines", "1\na\nb\n0\n", 2, 1, "a"},
+      {"both of the second pair", "2\n0 1\n1e 1.5.3\n1\n", 3, 1, "1e"},
+      {"the first of a pair valid, the second malformed", "1\n1 2x\n0\n", 2, 3, "2x"},
+      {"three on a line, the rest discarded after the pair", "1\n- + x\n0\n", 2, 1, "-"},
+      {"past the first input block", "1\n" + std::string(200, ' ') + "p q\n0\n", 2, 201, "p"},
+  };
+  for (const Case& c : cases) {
+    const Summary s = Of(c.input);
+    ASSERT_TRUE(s.Failure && s.Failure->HaveToken) << c.name;
+    EXPECT_EQ(s.Failure->Token, c.token) << c.name;
+    EXPECT_EQ(s.Failure->Line, c.line) << c.name;
+    EXPECT_EQ(s.Failure->Column, c.column) << c.name;
+  }
+}
+
 TEST(ViewInput, TellsTheLineAndColumnOfAMalformedTokenAfterAnyReads) {
   // Lines of blanks, then a token that is read in pieces of every size: the
   // place is kept although the input before it is not.
