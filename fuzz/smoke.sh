@@ -17,7 +17,13 @@ seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 
 cmake -S "$here/.." -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DMNK_FUZZ=ON -DBUILD_TESTING=OFF
-cmake --build "$build" -j2 --target mnk_dialogue_fuzz mnk_token_fuzz mnk_render_fuzz
+targets=(mnk_dialogue_fuzz mnk_token_fuzz mnk_render_fuzz)
+# mnk-view's target, where mnk-view is built (its libraries are there).
+buildable=$(cmake --build "$build" --target help)
+if grep -qw mnk_view_fuzz <<<"$buildable"; then
+  targets+=(mnk_view_fuzz)
+fi
+cmake --build "$build" -j2 --target "${targets[@]}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,16 +31,21 @@ findings="$build/fuzz-findings"
 mkdir -p "$findings"
 
 # The longest input each target looks at: the token reader takes 64 bytes,
-# the renderer nine.
-declare -A max_len=([mnk_dialogue_fuzz]=4096 [mnk_token_fuzz]=64 [mnk_render_fuzz]=9)
+# the renderer nine. mnk-view's target must end each input within 2 seconds
+# and 512 MB, so that a hang or a blow-up of its exact arithmetic is a finding.
+declare -A max_len=([mnk_dialogue_fuzz]=4096 [mnk_token_fuzz]=64 [mnk_render_fuzz]=9
+  [mnk_view_fuzz]=4096)
+declare -A limits=([mnk_dialogue_fuzz]=-timeout=10 [mnk_token_fuzz]=-timeout=10
+  [mnk_render_fuzz]=-timeout=10 [mnk_view_fuzz]="-timeout=2 -rss_limit_mb=512")
 
 failed=()
-for target in mnk_dialogue_fuzz mnk_token_fuzz mnk_render_fuzz; do
+for target in "${targets[@]}"; do
   mkdir "$work/$target"
   cp "$here/corpus/$target/"* "$work/$target/"
   echo "== $target: ${seconds}s"
+  # shellcheck disable=SC2086 # the limits are separate words
   if ! "$build/fuzz/$target" -max_total_time="$seconds" -max_len="${max_len[$target]}" \
-      -timeout=10 -print_final_stats=1 -artifact_prefix="$findings/$target-" \
+      ${limits[$target]} -print_final_stats=1 -artifact_prefix="$findings/$target-" \
       "$work/$target"; then
     failed+=("$target")
   fi

@@ -3,6 +3,7 @@
 // rely on, many files at once, and, over every shared vector, the same fields
 // and failures as the built mnk itself.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -398,6 +400,97 @@ TEST(ViewOutputFaults, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"kept"}) << option;
     std::filesystem::remove(path);
   }
+}
+
+// ---- bad files
+
+// Each bad input gets a message on standard error (or, where mnk itself
+// fails on its bytes, mnk's report) and its status; the good file after it
+// is still reported.
+TEST(ViewBadFiles, EachSaidAndTheNextStillDone) {
+  const ScratchFolder folder("mnk-view-bad-files");
+  const std::string good = Example("typical-lf");
+  const std::string goodReport = View({"--no-plot", good}).out;
+  // Random bytes, the same on every run.
+  std::mt19937 rng(29);
+  std::string random(4096, '\0');
+  for (char& c : random) c = static_cast<char>(rng() & 0xFF);
+  WriteBytes(folder / "random.bin", random);
+  // A FIFO that no one writes: given up after the wait, not waited on forever.
+  const std::string fifo = folder / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::string path;
+    int status;
+    std::string err;
+    std::string outStart;  // of the bad file's own report, when it has one
+  };
+  const Case cases[] = {
+      {"a missing file", folder / "missing", 2,
+       "mnk-view: cannot open " + folder / "missing" + ": No such file or directory\n", ""},
+      {"a directory", folder.path.string(), 2,
+       "mnk-view: cannot open " + folder.path.string() + ": Is a directory\n", ""},
+      {"a FIFO with no writer", fifo, 2,
+       "mnk-view: cannot open " + fifo + ": no writer opened it within 3 seconds\n", ""},
+      {"random bytes: mnk's failure, the token shown escaped", folder / "random.bin", 1, "",
+       "==> " + folder / "random.bin" +
+           " <==\nmnk-view: 0 points, degree 0\n\nmnk fails on this input. Its report: "
+           "EInOutError: Invalid numeric input.\nThe malformed number: \""},
+  };
+  for (const Case& c : cases) {
+    // A FIFO under Node is opened by the host, which waits for a writer.
+    if (MNK_NODE && c.path == fifo) continue;
+    const ProgramRun run = View({"--no-plot", c.path, good});
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_EQ(run.out.substr(0, c.outStart.size()), c.outStart) << c.name << "\n" << run.out;
+    // The report of the good file comes last, whole.
+    const std::string tail = "==> " + good + " <==\n" + goodReport;
+    ASSERT_GE(run.out.size(), tail.size()) << c.name;
+    EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail) << c.name;
+    // Whatever bytes the input holds, the report holds no control byte but the line end.
+    for (unsigned char b : run.out) EXPECT_TRUE(b >= 0x20 || b == '\n') << c.name << " " << int(b);
+  }
+}
+
+// A writer that opens the FIFO within the wait is read to its end.
+TEST(ViewBadFiles, AFifoWhoseWriterComesIsRead) {
+  if (MNK_NODE) GTEST_SKIP() << "a FIFO under Node is opened by the host";
+  const ScratchFolder folder("mnk-view-fifo");
+  const std::string fifo = folder / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string writer = "(sleep 1; printf '1\\n2 3\\n0\\n' > '" + fifo + "') &";
+  ASSERT_EQ(std::system(writer.c_str()), 0);
+  const ProgramRun run = View({"--no-plot", fifo});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("mnk-view: 1 point, degree 0\n", 0), 0u) << run.out;
+}
+
+// A file of 100 MB is read as mnk reads it: to its end when it is all
+// blanks (mnk skips them, looking for the count); when a dialogue starts
+// it, what follows the dialogue is not its business.
+TEST(ViewBadFiles, AHundredMegabytesReadAsMnkReadsThem) {
+  const ScratchFolder folder("mnk-view-large");
+  const std::string blanks = folder / "blanks.in", dialogue = folder / "dialogue.in";
+  const off_t size = 100 << 20;
+  {
+    std::ofstream(blanks, std::ios::binary).close();
+    ASSERT_EQ(::truncate(blanks.c_str(), size), 0);  // zero bytes: blanks to mnk
+    std::ofstream out(dialogue, std::ios::binary);
+    out << "3\n0 1\n1 3\n2 5\n1\n\n";
+  }
+  ASSERT_EQ(::truncate(dialogue.c_str(), size), 0);  // the dialogue, then zero bytes
+  const ProgramRun all = View({"--no-plot", blanks});
+  EXPECT_EQ(all.status, 1);
+  EXPECT_EQ(all.out.rfind("mnk-view: 0 points, degree 0\n\nmnk fails on this input. Its report: "
+                          "EInvalidOp",
+                          0),
+            0u)
+      << all.out;
+  const ProgramRun first = View({"--no-plot", dialogue});
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.out, View({"--no-plot", Example("typical-lf")}).out);
 }
 
 // ---- many files at once
