@@ -439,11 +439,15 @@ TEST(ViewBadFiles, EachSaidAndTheNextStillDone) {
            "EInOutError: Invalid numeric input.\nThe malformed number: \""},
   };
   for (const Case& c : cases) {
-    // A FIFO under Node is opened by the host, which waits for a writer.
-    if (MNK_NODE && c.path == fifo) continue;
     const ProgramRun run = View({"--no-plot", c.path, good});
     EXPECT_EQ(run.status, c.status) << c.name;
-    EXPECT_EQ(run.err, c.err) << c.name;
+    // Under Node the module's file system would wait for a writer and then
+    // read by position, which a FIFO has not: a FIFO is refused at once.
+    if (MNK_NODE && c.path == fifo) {
+      EXPECT_EQ(run.err, "mnk-view: cannot open " + fifo + ": a FIFO is not read in this build\n");
+    } else {
+      EXPECT_EQ(run.err, c.err) << c.name;
+    }
     EXPECT_EQ(run.out.substr(0, c.outStart.size()), c.outStart) << c.name << "\n" << run.out;
     // The report of the good file comes last, whole.
     const std::string tail = "==> " + good + " <==\n" + goodReport;
@@ -456,7 +460,7 @@ TEST(ViewBadFiles, EachSaidAndTheNextStillDone) {
 
 // A writer that opens the FIFO within the wait is read to its end.
 TEST(ViewBadFiles, AFifoWhoseWriterComesIsRead) {
-  if (MNK_NODE) GTEST_SKIP() << "a FIFO under Node is opened by the host";
+  if (MNK_NODE) GTEST_SKIP() << "a FIFO is not read under Node";
   const ScratchFolder folder("mnk-view-fifo");
   const std::string fifo = folder / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

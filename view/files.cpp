@@ -59,6 +59,10 @@ int WriteInPlace(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 int OpenInput(const std::string& path, OpenedInput& opened) {
+#ifdef __EMSCRIPTEN__
+  struct stat named;
+  if (::stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode)) return FifoNotReadable;
+#endif
   // Without blocking, so that opening a FIFO does not wait for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno;
@@ -119,16 +123,4 @@ int ReplaceFile(const std::string& path, const std::string& bytes) {
   if (error == 0 && ::rename(temporary.data(), target.c_str()) != 0) error = errno;
   if (error != 0) ::unlink(temporary.data());
   return error;
-}
-
-std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return FileIdentity{st.st_dev, st.st_ino};
-}
-
-std::optional<FileIdentity> IdentityOfDescriptor(int fd) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return FileIdentity{st.st_dev, st.st_ino};
 }

@@ -4,8 +4,7 @@
 // --write-advice), which are replaced whole or left as they were.
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +12,9 @@
 // OpenInput gives then (no error number of the system's is negative).
 inline constexpr int FifoWriterWait = 3;
 inline constexpr int NoFifoWriter = -1;
+// The error for a FIFO where the platform cannot read one (WebAssembly: the
+// module's file system would wait for a writer, then read by position).
+inline constexpr int FifoNotReadable = -2;
 
 // An input opened by name: the descriptor, and the bytes read while
 // finding out whether a FIFO has a writer (they come first).
@@ -37,10 +39,11 @@ int OpenInput(const std::string& path, OpenedInput& opened);
 int ReplaceFile(const std::string& path, const std::string& bytes);
 
 // The regular file a path names (symbolic links followed), or a descriptor
-// holds; none for anything else (a device, a pipe), which holds no input to lose.
+// holds; none for anything else (a device, a pipe), which holds no input to
+// lose. Each platform's (standard_streams_*.cpp): under WebAssembly standard
+// input is the host's, not the module's.
 struct FileIdentity {
-  dev_t Device;
-  ino_t Inode;
+  uint64_t Device, Inode;
   bool operator==(const FileIdentity&) const = default;
 };
 std::optional<FileIdentity> IdentityOfPath(const std::string& path);

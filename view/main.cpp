@@ -203,9 +203,10 @@ int RefuseOverwrites(const Options& o) {
 
 // A file that cannot be opened or read: said on standard error.
 int CannotUse(const char* what, const std::string& file, int error) {
-  const std::string reason = error == NoFifoWriter ? "no writer opened it within " +
-                                                         std::to_string(FifoWriterWait) + " seconds"
-                                                   : std::strerror(error);
+  std::string reason = std::strerror(error);
+  if (error == NoFifoWriter)
+    reason = "no writer opened it within " + std::to_string(FifoWriterWait) + " seconds";
+  if (error == FifoNotReadable) reason = "a FIFO is not read in this build";
   std::fprintf(stderr, "mnk-view: cannot %s %s: %s\n", what, file.c_str(), reason.c_str());
   return ExitUsage;
 }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "view/files.h"
 #include "view/standard_streams.h"
 
 void SetAsideWriteSignals() {
@@ -29,4 +31,16 @@ long ReadDescriptor(int fd, uint8_t* into, size_t capacity) {
     if (n >= 0) return n;
     if (errno != EINTR) return -errno;
   }
+}
+
+std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+std::optional<FileIdentity> IdentityOfDescriptor(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }

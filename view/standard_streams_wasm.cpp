@@ -10,12 +10,16 @@
 
 #include <cerrno>
 
+#include "view/files.h"
 #include "view/standard_streams.h"
 
 extern "C" {
 int mnk_host_read(int fd, uint8_t* into, size_t capacity);
 int mnk_host_write(int fd, const uint8_t* bytes, size_t length);
 void mnk_view_host_set_aside_signals();
+// The device and inode of the regular file at `path` (or, for a null path,
+// of the descriptor `fd`), into `identity`; 0 when there is none.
+int mnk_view_host_identity(const char* path, int fd, double* identity);
 }
 
 namespace {
@@ -63,4 +67,22 @@ long ReadDescriptor(int fd, uint8_t* into, size_t capacity) {
     if (n >= 0) return n;
     if (errno != EINTR) return -errno;
   }
+}
+
+namespace {
+
+std::optional<FileIdentity> HostIdentity(const char* path, int fd) {
+  double identity[2];
+  if (mnk_view_host_identity(path, fd, identity) == 0) return std::nullopt;
+  return FileIdentity{static_cast<uint64_t>(identity[0]), static_cast<uint64_t>(identity[1])};
+}
+
+}  // namespace
+
+std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+  return HostIdentity(path.c_str(), -1);
+}
+
+std::optional<FileIdentity> IdentityOfDescriptor(int fd) {
+  return HostIdentity(nullptr, fd);
 }

@@ -15,6 +15,20 @@ mergeInto(LibraryManager.library, {
   mnk_view_host_set_aside_signals: function() {
     if (typeof process === 'object') process.on('SIGXFSZ', function() {});
   },
+  // A regular file's device and inode as the host sees them: standard input
+  // is the host's descriptor, which the module's file system does not know.
+  mnk_view_host_identity: function(path, fd, identity) {
+    try {
+      var fs = require('fs');
+      var st = path ? fs.statSync(UTF8ToString(path)) : fs.fstatSync(fd);
+      if (!st.isFile()) return 0;
+      HEAPF64[identity >> 3] = st.dev;
+      HEAPF64[(identity >> 3) + 1] = st.ino;
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
   $mnkEnvironment__deps: ['$ENV'],
   $mnkEnvironment__postset: 'if (typeof process === "object") Object.assign(ENV, process.env);',
   $mnkEnvironment: {},
