@@ -38,9 +38,7 @@ SourceRead ViewInput::Read(uint8_t* into, size_t capacity) {
     }
     n = static_cast<size_t>(got);
   } else {
-    n = std::min({capacity, chunk_, bytes_.size() - taken_});
-    std::memcpy(into, bytes_.data() + taken_, n);
-    taken_ += n;
+    n = memory_->Read(into, capacity).Count;
   }
   anyRead_ = true;
   // 2. The place where this block starts, and the blocks still needed.

@@ -80,7 +80,7 @@ MnkReading ReadAsMnk(ByteSource& input) {
   MnkReading r;
   PrepareArithmetic();
   FitWorkspace w{};
-  NullSink sink;
+  MemorySink sink;  // the prompts are hidden: nothing is written
   Console console(input, sink);
   TokenLog log(r.Tokens);
   console.RealTokens = &log;
