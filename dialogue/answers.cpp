@@ -39,5 +39,5 @@ void ReadAnswers(Console& console, FitWorkspace& w, Prompts prompts) {
   w.Degree = ReadWholeNumber(console);
   console.SkipLine();
   console.CheckIo();
-  if (w.Degree > MaxTerms - 1) RaiseFailure(FailureKind::DegreeLimit, w.Degree);
+  if (w.Degree > MaxDegree) RaiseFailure(FailureKind::DegreeLimit, w.Degree);
 }

@@ -11,6 +11,6 @@ enum class Prompts : bool { Hidden, Shown };
 
 // Fills PointCount, the points and Degree of `w` from the console, statement
 // by statement, each ended by CheckIo. A count above MaxPoints or a degree
-// above MaxTerms - 1 is refused right after its statement. Any failure is
+// above MaxDegree is refused right after its statement. Any failure is
 // raised as a ProgramFailure.
 void ReadAnswers(Console& console, FitWorkspace& w, Prompts prompts);

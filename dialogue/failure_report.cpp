@@ -27,7 +27,7 @@ class ReportWriter {
   const ReportText& Text() const { return report_; }
 
  private:
-  ReportText report_{{}, 0};
+  ReportText report_{{}, 0, 0};
 };
 
 // The message for an I/O code: the codes with a name first, in the order
@@ -68,7 +68,7 @@ void PutMessage(ReportWriter& out, const ProgramFailure& f) {
       out.Put("Degree ");
       out.PutDecimal(f.Detail);
       out.Put(" is above the limit of ");
-      return out.PutDecimal(MaxTerms - 1);
+      return out.PutDecimal(MaxDegree);
   }
 }
 
@@ -104,5 +104,7 @@ ReportText FormatFailureReport(const ProgramFailure& failure, const char* module
   PutMessage(out, failure);
   // One full stop, unless the message is empty or already ends with one.
   if (out.Text().Length != messageStart && out.Last() != '.') out.Put('.');
-  return out.Text();
+  ReportText report = out.Text();
+  report.MessageStart = messageStart < report.Length ? messageStart : report.Length;
+  return report;
 }

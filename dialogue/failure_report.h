@@ -12,6 +12,7 @@ struct ReportText {
   static constexpr size_t Capacity = 512;
   char Text[Capacity];
   size_t Length;
+  size_t MessageStart;  // where the second line, the message, starts
 };
 
 const char* FailureClassName(FailureKind kind);

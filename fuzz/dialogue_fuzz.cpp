@@ -21,11 +21,11 @@
 #include <regex>
 #include <string>
 
+#include "dialogue/buffer_streams.h"
 #include "dialogue/outer_frame.h"
 #include "fuzz/field_layout.h"
 #include "fuzz/finding.h"
 #include "solver/fit_workspace.h"
-#include "tests/memory_streams.h"
 
 namespace {
 
@@ -44,27 +44,6 @@ Settings ReadSettings(uint8_t byte) {
   s.EndCode = endCodes[(byte >> 4) & 7];
   return s;
 }
-
-// Delivers the bytes in reads of at most `chunk`, then an end of input that is
-// either plain or a read error with the given code, on every later read.
-class ChunkedSource final : public ByteSource {
- public:
-  ChunkedSource(const uint8_t* bytes, size_t size, size_t chunk, int32_t endCode)
-      : bytes_(bytes), size_(size), chunk_(chunk), endCode_(endCode) {}
-  SourceRead Read(uint8_t* into, size_t capacity) override {
-    if (pos_ == size_) return {0, endCode_};
-    const size_t n = std::min({capacity, chunk_, size_ - pos_});
-    std::memcpy(into, bytes_ + pos_, n);
-    pos_ += n;
-    return {n, 0};
-  }
-
- private:
-  const uint8_t* bytes_;
-  size_t size_, chunk_;
-  int32_t endCode_;
-  size_t pos_ = 0;
-};
 
 constexpr const char* Module = "mnk";
 const char* ModuleName(char*, size_t) {
@@ -224,7 +203,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++data;
     --size;
   }
-  ChunkedSource in(data, size, settings.Chunk, settings.EndCode);
+  ChunkedSource in(std::string(reinterpret_cast<const char*>(data), size), settings.Chunk,
+                   settings.EndCode);
   MemorySink out(settings.Kind), fallback;
   Console console(in, out);
   const int status = RunGuarded(console, Workspace, ModuleName, fallback);

@@ -19,10 +19,10 @@
 #include <regex>
 #include <string>
 
+#include "dialogue/buffer_streams.h"
 #include "dialogue/number_tokens.h"
 #include "extended/x87_bits.h"
 #include "fuzz/finding.h"
-#include "tests/memory_streams.h"
 
 namespace {
 
@@ -211,7 +211,7 @@ std::string FirstToken(const std::string& bytes, size_t limit) {
 void CheckConsoleReads(const std::string& bytes) {
   {
     const std::string token = FirstToken(bytes, WholeTokenLimit);
-    MemorySource in(bytes);
+    ChunkedSource in(bytes);
     MemorySink out;
     Console console(in, out);
     const int32_t value = ReadWholeNumber(console);
@@ -225,7 +225,7 @@ void CheckConsoleReads(const std::string& bytes) {
   }
   {
     const std::string token = FirstToken(bytes, RealTokenLimit);
-    MemorySource in(bytes);
+    ChunkedSource in(bytes);
     MemorySink out;
     Console console(in, out);
     const RealOutcome parsed = ParseReal(token);

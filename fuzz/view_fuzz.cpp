@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// mnk-view on the fuzzer's bytes as a dialogue input: the summary, and every
-// form it is written in (the text report, the JSON object and line, the
+// mnk-view on the fuzzer's bytes as a dialogue input: the summary, its
+// judgement, and every form they are written in (the text report, the JSON object and line, the
 // summary line, the terminal plot in Braille and ASCII at 20 and 200
 // columns, the SVG picture and the advice). Beyond "no crash, no hang, no
 // blow-up" (the fuzzer's timeout and memory limit), what must hold:
-// - the same bytes give the same summary, however the reads deliver them;
+// - the same bytes give the same summary and judgement, however the reads
+//   deliver them;
 // - the JSON parses, with the facts in it, and the JSON line is one line;
 // - the SVG is well-formed XML;
 // - every count of correct digits lies in 0 to 17;
@@ -24,10 +25,10 @@
 #include <vector>
 
 #include "fuzz/finding.h"
-#include "view/advice.h"
-#include "view/analysis.h"
+#include "view/assess.h"
 #include "view/input.h"
 #include "view/json_report.h"
+#include "view/summarise.h"
 #include "view/summary_line.h"
 #include "view/svg_plot.h"
 #include "view/terminal_plot.h"
@@ -95,19 +96,24 @@ void CheckFacts(const Summary& s) {
   if (s.Lower) Require(!std::isnan(s.Lower->P), "the lower degree's p is not NaN");
 }
 
-// A "nan" as the C library prints one: the letters standing alone, in
-// `text` without the malformed token it quotes (which may hold any bytes).
-bool PrintsNan(std::string text, const Summary& s) {
-  if (s.Failure && s.Failure->HaveToken && !s.Failure->Token.empty())
-    for (size_t at; (at = text.find(s.Failure->Token)) != std::string::npos;)
-      text.erase(at, s.Failure->Token.size());
+// A "nan" as the C library prints one: the letters standing alone, on a
+// line that quotes nothing (a malformed token is quoted, and may hold any
+// bytes).
+bool PrintsNan(const std::string& text) {
   const auto alphanumeric = [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
   };
-  for (size_t at = text.find("nan"); at != std::string::npos; at = text.find("nan", at + 1)) {
-    const bool before = at > 0 && alphanumeric(text[at - 1]);
-    const bool after = at + 3 < text.size() && alphanumeric(text[at + 3]);
-    if (!before && !after) return true;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (line.find('"') != std::string::npos) continue;
+    for (size_t at = line.find("nan"); at != std::string::npos; at = line.find("nan", at + 1)) {
+      const bool before = at > 0 && alphanumeric(line[at - 1]);
+      const bool after = at + 3 < line.size() && alphanumeric(line[at + 3]);
+      if (!before && !after) return true;
+    }
   }
   return false;
 }
@@ -121,14 +127,14 @@ void CheckDigitsKey(const nlohmann::json& rows) {
     }
 }
 
-void CheckJson(const Summary& s) {
-  const std::string text = JsonReport(s);
+void CheckJson(const Summary& s, const Assessment& a) {
+  const std::string text = JsonReport(s, a);
   const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   Require(!j.is_discarded() && j.is_object(), "the JSON report parses as one object");
   Require(j.at("points") == s.PointCount, "the JSON gives the points");
   Require(j.at("coefficients").size() == s.Coefficients.size(), "the JSON gives every coefficient");
   CheckDigitsKey(j.at("coefficients"));
-  const std::string line = JsonLine(s, "input\n\"file\"");
+  const std::string line = JsonLine(s, a, "input\n\"file\"");
   Require(line.find('\n') == line.size() - 1, "the JSON line is one line");
   const nlohmann::json l = nlohmann::json::parse(line, nullptr, false);
   Require(!l.is_discarded() && l.at("file") == "input\n\"file\"",
@@ -177,21 +183,32 @@ void CheckPlot(const Summary& s, int columns, bool ascii, bool colour) {
   }
   if (ascii && !colour)
     for (unsigned char c : plot) Require(c < 0x80, "the ASCII plot is plain ASCII");
-  Require(!PrintsNan(plot, s), "the plot prints no NaN");
+  Require(!PrintsNan(plot), "the plot prints no NaN");
 }
 
 // The advice promises what mnk prints on it: the fields of its rows.
-void CheckAdvice(const Summary& s) {
-  const std::optional<std::string> advice = FirstProposal(s);
-  if (!advice) return;
-  const std::vector<CoefficientRow>& promised = s.Centred    ? s.Centred->Coefficients
-                                                : s.Rescaled ? s.Rescaled->Coefficients
-                                                             : s.Lower->Coefficients;
-  const Summary again = SummaryOf(*advice, 128);
+void CheckAdvice(const Summary& s, const Assessment& a) {
+  if (!a.FirstProposal) return;
+  const std::vector<CoefficientRow>* promised = nullptr;
+  switch (*a.FirstProposal) {
+    case Proposal::Centred:
+      Require(s.Centred.has_value(), "a centred proposal has its fit");
+      promised = &s.Centred->Coefficients;
+      break;
+    case Proposal::Rescaled:
+      Require(s.Rescaled.has_value(), "a rescaled proposal has its fit");
+      promised = &s.Rescaled->Coefficients;
+      break;
+    case Proposal::Lower:
+      Require(s.Lower.has_value(), "a lower degree proposal has its fit");
+      promised = &s.Lower->Coefficients;
+      break;
+  }
+  const Summary again = SummaryOf(ProposalInput(s, *a.FirstProposal), 128);
   Require(!again.Failure && again.Solved, "mnk fits the advice without failing");
-  Require(again.Coefficients.size() == promised.size(), "the advice keeps its degree");
-  for (size_t k = 0; k < promised.size(); ++k)
-    Require(again.Coefficients[k].Field == promised[k].Field,
+  Require(again.Coefficients.size() == promised->size(), "the advice keeps its degree");
+  for (size_t k = 0; k < promised->size(); ++k)
+    Require(again.Coefficients[k].Field == (*promised)[k].Field,
             "mnk prints on the advice the fields it promises");
 }
 
@@ -215,17 +232,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // As a file gives them, and as a pipe may: in reads of 1 to 127 bytes.
   const Summary s = SummaryOf(bytes, 128);
   const Summary again = SummaryOf(bytes, 1 + size % 127);
-  const std::string text = TextReport(s);
-  Require(TextReport(again) == text && JsonReport(again) == JsonReport(s),
+  const Assessment a = Assess(s);
+  const std::string text = TextReport(s, a);
+  Require(TextReport(again, Assess(again)) == text &&
+              JsonReport(again, Assess(again)) == JsonReport(s, a),
           "the same bytes give the same summary, however they are read");
   CheckFacts(s);
-  Require(!PrintsNan(text, s), "the text report prints no NaN");
-  const std::string line = SummaryHeader(5) + SummaryLine(s, "input", 5);
-  Require(!PrintsNan(line, s), "the summary line prints no NaN");
-  CheckJson(s);
+  Require(!PrintsNan(text), "the text report prints no NaN");
+  const std::string line = SummaryHeader(5) + SummaryLine(s, a, "input", 5);
+  Require(!PrintsNan(line), "the summary line prints no NaN");
+  CheckJson(s, a);
   for (const int columns : {20, 200})
     for (const bool ascii : {false, true}) CheckPlot(s, columns, ascii, columns == 200 && !ascii);
   CheckSvg(s);
-  CheckAdvice(s);
+  CheckAdvice(s, a);
   return 0;
 }

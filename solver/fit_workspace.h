@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-inline constexpr int MaxPoints = 50;
-inline constexpr int MaxTerms = 6;
+#include "solver/limits.h"
 
 // Arrays are indexed from 1, as the algorithms count rows, columns and points;
 // slot 0 of each is never used.

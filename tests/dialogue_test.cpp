@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "dialogue/buffer_streams.h"
 #include "dialogue/driver.h"
-#include "memory_streams.h"
 #include "solver/least_squares.h"
 
 namespace {
@@ -37,7 +37,7 @@ struct DialogueRun {
       : in(std::move(input), chunk), out(std::move(sink)), console(in, out) {
     failed = RunAndCatch(console, failure);
   }
-  MemorySource in;
+  ChunkedSource in;
   MemorySink out;
   Console console;
   bool failed = false;
@@ -81,7 +81,7 @@ class WatchingSource final : public ByteSource {
   std::vector<size_t> seen;
 
  private:
-  MemorySource inner_;
+  ChunkedSource inner_;
   const MemorySink& sink_;
 };
 
@@ -137,13 +137,13 @@ TEST(Dialogue, LimitsAreRefusedAfterTheirStatement) {
 }
 
 // One run of the dialogue on input delivered a piece per read (see
-// ScriptedSource), written to `out`.
+// ChunkedSource), written to `out`.
 struct ScriptedRun {
   explicit ScriptedRun(std::vector<std::string> pieces, MemorySink sink = MemorySink())
       : in(std::move(pieces)), out(std::move(sink)), console(in, out) {
     failed = RunAndCatch(console, failure);
   }
-  ScriptedSource in;
+  ChunkedSource in;
   MemorySink out;
   Console console;
   bool failed = false;

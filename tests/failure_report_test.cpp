@@ -44,6 +44,9 @@ TEST(FailureReport, ClassNamesAndMessages) {
     const std::string message = text.substr(text.find('|') + 1);
     EXPECT_EQ(Format(c.kind, c.detail),
               "Exception " + className + " in module mnk at 00001A2B.\n" + message);
+    // The message as a value of its own, for a reader that shows it apart.
+    const ReportText r = FormatFailureReport(ProgramFailure{c.kind, c.detail, 0x1A2B}, "mnk");
+    EXPECT_EQ(std::string(r.Text + r.MessageStart, r.Length - r.MessageStart), message);
   }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "memory_streams.h"
+#include "dialogue/buffer_streams.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -353,7 +353,7 @@ TEST_F(ConsoleTokens, RealsReadInPlaceEqualTheTokenJudgedWhole) {
     }
     // Reads of every size in turn, as a pipe or a terminal gives them, so
     // that the block holds bytes of earlier reads past those at hand.
-    VaryingSource source(input, [&next](size_t most) { return 1 + next(2) * next(most); });
+    ChunkedSource source(input, [&next](size_t most) { return 1 + next(2) * next(most); });
     Console console(source, sink_);
     bool asDouble = false;
     for (const auto& [token, end] : tokens) {

@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "dialogue/buffer_streams.h"
 #include "dialogue/failure_report.h"
-#include "memory_streams.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ const char* Mnk(char*, size_t) {
 }
 
 TEST(OuterFrame, ReportFollowsThePendingOutput) {
-  MemorySource in("abc\r\n");
+  ChunkedSource in("abc\r\n");
   MemorySink out(SinkKind::Other), err;
   Console console(in, out);
   EXPECT_EQ(RunGuarded(console, Workspace, Mnk, err), 1);
@@ -34,7 +34,7 @@ TEST(OuterFrame, ReportFollowsThePendingOutput) {
 }
 
 TEST(OuterFrame, ReportGoesToTheFallbackWhenTheConsoleFails) {
-  MemorySource in("3\r\n");
+  ChunkedSource in("3\r\n");
   MemorySink out(SinkKind::CharacterDevice, 101), err;
   Console console(in, out);
   EXPECT_EQ(RunGuarded(console, Workspace, Mnk, err), 1);
@@ -46,7 +46,7 @@ TEST(OuterFrame, ReportGoesToTheFallbackWhenTheConsoleFails) {
 TEST(OuterFrame, PendingCodeOfAStatementCutShortDoesNotBlockTheReport) {
   // The malformed abscissa leaves 106 pending when the ordinate's overflow is
   // raised; the report is the overflow, written to the console.
-  MemorySource in("1\r\nx 1e400\r\n");
+  ChunkedSource in("1\r\nx 1e400\r\n");
   MemorySink out, err;
   Console console(in, out);
   EXPECT_EQ(RunGuarded(console, Workspace, Mnk, err), 1);
@@ -55,7 +55,7 @@ TEST(OuterFrame, PendingCodeOfAStatementCutShortDoesNotBlockTheReport) {
 }
 
 TEST(OuterFrame, NormalRunReturnsZero) {
-  MemorySource in("1\r\n2 3\r\n0\r\n\r\n");
+  ChunkedSource in("1\r\n2 3\r\n0\r\n\r\n");
   MemorySink out, err;
   Console console(in, out);
   EXPECT_EQ(RunGuarded(console, Workspace, Mnk, err), 0);
@@ -71,7 +71,7 @@ TEST(OuterFrame, ModuleNameIsAskedOnlyForAReport) {
     int asked;
   };
   for (const Case& c : {Case{"1\r\n2 3\r\n0\r\n\r\n", 0, 0}, Case{"abc\r\n", 1, 1}}) {
-    MemorySource in(c.input);
+    ChunkedSource in(c.input);
     MemorySink out, err;
     Console console(in, out);
     ModuleNameAsked = 0;

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "dialogue/buffer_streams.h"
 #include "extended/extended_bits.h"
 #include "extended/x87_bits.h"
-#include "tests/memory_streams.h"
 
 namespace test {
 
@@ -79,7 +79,7 @@ class Findings {
 class ConsoleTokens : public ::testing::Test {
  protected:
   void Feed(std::string bytes, size_t chunk = Console::BlockSize) {
-    source_ = std::make_unique<MemorySource>(std::move(bytes), chunk);
+    source_ = std::make_unique<ChunkedSource>(std::move(bytes), chunk);
     console_ = std::make_unique<Console>(*source_, sink_);
   }
   std::string NextToken(size_t limit) {
@@ -88,7 +88,7 @@ class ConsoleTokens : public ::testing::Test {
     return std::string(reinterpret_cast<const char*>(t.Bytes), t.Length);
   }
   MemorySink sink_;
-  std::unique_ptr<MemorySource> source_;
+  std::unique_ptr<ChunkedSource> source_;
   std::unique_ptr<Console> console_;
 };
 

@@ -6,19 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "tests/view_test_support.h"
 #include "view/accuracy.h"
 #include "view/advice.h"
-#include "view/analysis.h"
+#include "view/json_report.h"
+#include "view/thresholds.h"
 
 namespace {
-
-Summary Of(const std::string& input) {
-  ViewInput in(input);
-  return Summarise(in);
-}
 
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -109,15 +106,17 @@ TEST(ViewAdvice, VerdictRules) {
   for (const RuleCase& c : cases) {
     const Summary s = Of(c.input);
     ASSERT_TRUE(s.Solved) << c.edge;
-    EXPECT_EQ(Has(s.Verdict, "Do not trust this fit"), c.distrusted) << c.edge << ": " << s.Verdict;
+    EXPECT_EQ(Has(VerdictOf(s), "Do not trust this fit"), c.distrusted)
+        << c.edge << ": " << VerdictOf(s);
     EXPECT_EQ(s.Centred.has_value(), c.centred) << c.edge;
-    ASSERT_EQ(s.Lower.has_value(), c.lower) << c.edge << ": " << s.Verdict;
-    EXPECT_EQ(s.SaferDegree.has_value(), c.lower) << c.edge;
+    ASSERT_EQ(s.Lower.has_value(), c.lower) << c.edge << ": " << VerdictOf(s);
+    const nlohmann::json json = nlohmann::json::parse(JsonReport(s, Assess(s)));
+    EXPECT_EQ(!json["lower_degree"].is_null(), c.lower) << c.edge;
     if (c.lower) {
       EXPECT_EQ(s.Lower->Degree, c.lowerDegree) << c.edge;
       EXPECT_GE(s.Lower->P, SignificanceLevel) << c.edge;
     }
-    EXPECT_TRUE(Has(s.Verdict, c.verdictPart)) << c.edge << ": " << s.Verdict;
+    EXPECT_TRUE(Has(VerdictOf(s), c.verdictPart)) << c.edge << ": " << VerdictOf(s);
   }
   // The tie among equals is real: every coefficient there has 0 digits.
   for (const CoefficientRow& row : Of(LargeAbscissas).Coefficients) EXPECT_EQ(row.Digits, 0);
@@ -166,10 +165,10 @@ TEST(ViewAdvice, PrintedFieldsOfTheDeflectionFitWarnAndRescale) {
   EXPECT_EQ(s.Coefficients[1].PrintedDigits, 2);
   EXPECT_EQ(s.Coefficients[2].PrintedDigits, 0);
   EXPECT_EQ(s.WeakestPrintedDigits, 0);
-  EXPECT_TRUE(Has(s.PrintedWarning, "more than rounding explains")) << s.PrintedWarning;
-  EXPECT_TRUE(Has(s.PrintedWarning, "a 2 is significant")) << s.PrintedWarning;
+  EXPECT_TRUE(Has(PrintedWarningOf(s), "more than rounding explains")) << PrintedWarningOf(s);
+  EXPECT_TRUE(Has(PrintedWarningOf(s), "a 2 is significant")) << PrintedWarningOf(s);
   EXPECT_GT(s.PrintedFit->SumOfSquares, 1000 * s.ExactFit->SumOfSquares);
-  EXPECT_EQ(s.VerdictWord, "weak");
+  EXPECT_EQ(WordOf(s), "weak");
   // Loads times 1e-6 and deflections times 10 give fields of 6 digits or more.
   ASSERT_TRUE(s.Rescaled);
   EXPECT_EQ(s.Rescaled->XPower, -6);
@@ -188,8 +187,8 @@ TEST(ViewAdvice, OnlyASignificantCoefficientMustKeepTwoDigitsInItsField) {
   ASSERT_TRUE(s.Statistics);
   EXPECT_EQ(s.Coefficients[3].PrintedDigits, 0);
   EXPECT_GE(*s.Statistics->Coefficients[3].P, SignificanceLevel);
-  EXPECT_FALSE(Has(s.PrintedWarning, "is significant")) << s.PrintedWarning;
-  EXPECT_TRUE(Has(s.PrintedWarning, "more than rounding explains")) << s.PrintedWarning;
+  EXPECT_FALSE(Has(PrintedWarningOf(s), "is significant")) << PrintedWarningOf(s);
+  EXPECT_TRUE(Has(PrintedWarningOf(s), "more than rounding explains")) << PrintedWarningOf(s);
 }
 
 TEST(ViewAdvice, PrintedFieldsAtRoundingLevelRaiseNoAlarm) {
@@ -199,7 +198,7 @@ TEST(ViewAdvice, PrintedFieldsAtRoundingLevelRaiseNoAlarm) {
   const Summary s = Of("5\n0 0\n1 0.1\n2 0.2\n3 0.3\n4 0.4\n1\n");
   ASSERT_TRUE(s.Solved);
   EXPECT_GT(s.PrintedFit->SumOfSquares, 1.01 * s.ExactFit->SumOfSquares);
-  EXPECT_EQ(s.PrintedWarning, "");
+  EXPECT_EQ(PrintedWarningOf(s), "");
   EXPECT_EQ(s.WeakestPrintedDigits, 16);  // 0.1 decimal against the double fit's 0.1
   EXPECT_FALSE(s.Rescaled);
 }
@@ -223,7 +222,7 @@ TEST(ViewAdvice, VerdictWordAndTheDegreeClaimed) {
   };
   for (const WordCase& c : cases) {
     const Summary s = Of(c.input);
-    EXPECT_EQ(s.VerdictWord, c.word) << c.edge;
+    EXPECT_EQ(WordOf(s), c.word) << c.edge;
     EXPECT_EQ(s.DegreeRead, c.degreeRead) << c.edge;
   }
   EXPECT_EQ(Of("51\n").WeakestPrintedDigits, 17) << "no coefficients";

@@ -11,7 +11,6 @@
 
 #include "tests/test_support.h"
 #include "tests/view_test_support.h"
-#include "view/analysis.h"
 #include "view/statistics.h"
 
 namespace {
@@ -22,11 +21,6 @@ std::string Fixed(double d, int decimals) {
   char text[40];
   std::snprintf(text, sizeof text, "%.*f", decimals, d);
   return text;
-}
-
-Summary Of(const std::string& input) {
-  ViewInput in(input);
-  return Summarise(in);
 }
 
 struct RootCase {
@@ -91,7 +85,7 @@ TEST(ViewStatistics, SmallFitAgainstFractionsByHand) {
   EXPECT_EQ(Fixed(*st.Coefficients[0].P, 10), "0.1975233934");
   EXPECT_EQ(Fixed(*st.Coefficients[1].P, 10), "0.1040880387");
   EXPECT_EQ(Fixed(*st.FP, 10), "0.1040880387");  // F on (1, df) is t² of the slope
-  EXPECT_EQ(st.Absent, "");
+  EXPECT_EQ(AbsentOf(s), "");
 }
 
 struct TableCase {
@@ -210,7 +204,7 @@ TEST(ViewStatistics, FiguresThatDoNotExistAreAbsentWithTheReason) {
     EXPECT_EQ(st.AdjustedRSquared.has_value(), c.adjusted) << c.edge;
     EXPECT_EQ(st.F.has_value(), c.f) << c.edge;
     EXPECT_EQ(st.FP.has_value(), c.f) << c.edge;
-    EXPECT_NE(st.Absent.find(c.why), std::string::npos) << c.edge << ": " << st.Absent;
+    EXPECT_NE(AbsentOf(s).find(c.why), std::string::npos) << c.edge << ": " << AbsentOf(s);
   }
 }
 

@@ -14,7 +14,6 @@
 #include "tests/test_support.h"
 #include "tests/view_test_support.h"
 #include "view/accuracy.h"
-#include "view/analysis.h"
 #include "view/exact_fit.h"
 #include "view/rational.h"
 
@@ -198,11 +197,6 @@ TEST(ViewExactFit, ResidualsAreExactOverScaledPoints) {
   EXPECT_EQ(mpq_class(wide.X[1], 1) / TwoTo(1074), TwoTo(1000));
 }
 
-Summary Of(const std::string& input) {
-  ViewInput in(input);
-  return Summarise(in);
-}
-
 TEST(ViewSummary, PointsOnADyadicPolynomialGiveItExactly) {
   // y = 1/2 + 3/4 x - 1/8 x^2 at x = -2 .. 3: every value is a short dyadic fraction.
   const Summary s = Of("6\n-2 -1.5\n-1 -0.375\n0 0.5\n1 1.125\n2 1.5\n3 1.625\n2\n");
@@ -218,7 +212,7 @@ TEST(ViewSummary, PointsOnADyadicPolynomialGiveItExactly) {
   EXPECT_EQ(s.MnkFit->SumOfSquares, 0);
   EXPECT_EQ(*s.MnkFit->RSquared, 1);
   EXPECT_FALSE(s.Centred);
-  EXPECT_EQ(s.Verdict,
+  EXPECT_EQ(VerdictOf(s),
             "Every coefficient mnk computes is right to all 17 digits; every printed "
             "field is right.");
 }
@@ -246,7 +240,7 @@ TEST(ViewSummary, LargeAbscissasLoseEveryDigit) {
   for (size_t k = 0; k < 4; ++k) {
     const CoefficientRow& row = s.Coefficients[k];
     EXPECT_EQ(row.Field, expected[k].field) << k;
-    EXPECT_EQ(row.ExactText, expected[k].exactText) << k;
+    EXPECT_EQ(ExactText(row), expected[k].exactText) << k;
     EXPECT_EQ(Hex(row.Exact), expected[k].exactHex) << k;
     EXPECT_EQ(row.Digits, 0) << k;
     EXPECT_FALSE(row.FieldCorrect) << k;
@@ -256,10 +250,10 @@ TEST(ViewSummary, LargeAbscissasLoseEveryDigit) {
   ASSERT_TRUE(s.Centred);
   EXPECT_EQ(s.Centred->Mean, 2005);
   EXPECT_TRUE(s.Centred->FieldsCorrect);
-  EXPECT_NE(s.Verdict.find("Do not trust this fit"), std::string::npos) << s.Verdict;
-  EXPECT_NE(s.Verdict.find("Centre the abscissas: fit x - 2005 (their mean)"), std::string::npos)
-      << s.Verdict;
-  EXPECT_NE(s.Verdict.find("polynomial in (x - 2005)"), std::string::npos) << s.Verdict;
+  EXPECT_NE(VerdictOf(s).find("Do not trust this fit"), std::string::npos) << VerdictOf(s);
+  EXPECT_NE(VerdictOf(s).find("Centre the abscissas: fit x - 2005 (their mean)"), std::string::npos)
+      << VerdictOf(s);
+  EXPECT_NE(VerdictOf(s).find("polynomial in (x - 2005)"), std::string::npos) << VerdictOf(s);
 }
 
 struct FailureCase {
@@ -307,12 +301,12 @@ TEST(ViewSummary, FailuresOfMnkAreExplained) {
     EXPECT_FALSE(s.Solved) << c.name;
     EXPECT_EQ(s.Failure->Class, c.className) << c.name;
     EXPECT_EQ(s.Failure->Message, c.message) << c.name;
-    EXPECT_NE(s.Failure->Explanation.find(c.explanationPart), std::string::npos)
-        << c.name << ": " << s.Failure->Explanation;
+    EXPECT_NE(ExplanationOf(s).find(c.explanationPart), std::string::npos)
+        << c.name << ": " << ExplanationOf(s);
     EXPECT_EQ(s.Failure->HaveToken, c.line != 0) << c.name;
     EXPECT_EQ(s.Failure->Line, c.line) << c.name;
     EXPECT_EQ(s.Failure->Column, c.column) << c.name;
-    EXPECT_EQ(s.Failure->Token, c.token) << c.name;
+    EXPECT_EQ(PrintableToken(s.Failure->Token), c.token) << c.name;
   }
 }
 
@@ -355,7 +349,8 @@ TEST(ViewInput, TellsTheLineAndColumnOfAMalformedTokenAfterAnyReads) {
     ASSERT_TRUE(s.Failure) << chunk;
     EXPECT_EQ(s.Failure->Line, 41) << chunk;
     EXPECT_EQ(s.Failure->Column, 4) << chunk;
-    EXPECT_EQ(s.Failure->Token, std::string(32, '9')) << chunk;  // a count: 32 bytes at most
+    EXPECT_EQ(PrintableToken(s.Failure->Token), std::string(32, '9'))
+        << chunk;  // a count: 32 bytes at most
   }
 }
 

@@ -23,26 +23,32 @@ int CorrectDigits(double c, const mpq_class& exact) {
   return CorrectDigits(ToRational(c), exact);
 }
 
-mpq_class FieldValue(const std::string& field) {
-  // 1. The digits around the point as one whole number, and how many follow it.
-  size_t at = field.find_first_not_of(' ');
-  if (at == std::string::npos) return 0;
-  const bool negative = field[at] == '-';
-  if (negative) ++at;
-  std::string digits;
-  int decimals = 0;
-  bool afterPoint = false;
-  for (; at < field.size() && field[at] != 'E'; ++at) {
-    if (field[at] == '.') {
-      afterPoint = true;
+DecimalParts SplitDecimal(const std::string& numeral) {
+  DecimalParts parts;
+  size_t at = 0;
+  if (!numeral.empty() && (numeral[0] == '-' || numeral[0] == '+')) parts.Sign = numeral[at++];
+  bool point = false;
+  for (; at < numeral.size() && numeral[at] != 'e' && numeral[at] != 'E'; ++at) {
+    if (numeral[at] == '.') {
+      point = true;
     } else {
-      digits += field[at];
-      decimals += afterPoint ? 1 : 0;
+      parts.Digits += numeral[at];
+      parts.Before += point ? 0 : 1;
     }
   }
+  parts.Exponent = numeral.substr(at);
+  return parts;
+}
+
+mpq_class FieldValue(const std::string& field) {
+  // 1. The digits around the point as one whole number, and how many follow it.
+  const size_t at = field.find_first_not_of(' ');
+  if (at == std::string::npos) return 0;
+  const DecimalParts parts = SplitDecimal(field.substr(at));
+  const long decimals = static_cast<long>(parts.Digits.size()) - parts.Before;
   // 2. The exponent of the exponent form.
-  const int exponent = at < field.size() ? std::atoi(field.c_str() + at + 1) : 0;
-  const mpq_class value =
-      mpq_class(mpz_class(digits.empty() ? "0" : digits, 10)) * PowerOfTen(exponent - decimals);
-  return negative ? mpq_class(-value) : value;
+  const long exponent = parts.Exponent.empty() ? 0 : std::atol(parts.Exponent.c_str() + 1);
+  const mpq_class value = mpq_class(mpz_class(parts.Digits.empty() ? "0" : parts.Digits, 10)) *
+                          PowerOfTen(static_cast<int>(exponent - decimals));
+  return parts.Sign == '-' ? mpq_class(-value) : value;
 }

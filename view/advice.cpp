@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "dialogue/number_tokens.h"
-#include "view/analysis.h"
 #include "view/rational.h"
 #include "view/statistics.h"
+#include "view/thresholds.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ std::optional<std::vector<std::string>> Moved(const std::vector<std::string>& to
 
 // The proposal's fit as mnk makes it of the text, when mnk completes it and
 // the exact fit exists.
-std::optional<Comparison> Judged(const TextFit& t) {
-  if (t.ReadingFailure || !t.Fit || t.Fit->Mnk.Failure || !t.Fit->Exact) return std::nullopt;
+std::optional<FitPair> Judged(const TextFit& t) {
+  if (t.Reading.Failure || !t.Fit || t.Fit->Mnk.Failure || !t.Fit->Exact) return std::nullopt;
   return t.Fit;
 }
 
@@ -80,22 +80,11 @@ std::optional<Comparison> Judged(const TextFit& t) {
 
 std::string MovedPoint(const std::string& token, int places) {
   // 1. Sign, the digits around the point, and the exponent part.
-  size_t at = 0;
-  const std::string sign =
-      !token.empty() && (token[0] == '+' || token[0] == '-') ? token.substr(0, 1) : "";
-  at = sign.size();
-  std::string digits;
-  long before = 0;  // digits before the point
-  bool point = false;
-  for (; at < token.size() && token[at] != 'e' && token[at] != 'E'; ++at) {
-    if (token[at] == '.') {
-      point = true;
-    } else {
-      digits += token[at];
-      before += point ? 0 : 1;
-    }
-  }
-  const std::string exponent = token.substr(at);
+  const DecimalParts parts = SplitDecimal(token);
+  const std::string sign = parts.Sign == '\0' ? "" : std::string(1, parts.Sign);
+  const std::string& digits = parts.Digits;
+  const long before = parts.Before;  // digits before the point
+  const std::string& exponent = parts.Exponent;
   if (digits.empty()) return token;  // ".", "e5": the value is 0 at any scale
   // 2. The point `places` further right, with zeros where no digit stands.
   const long moved = before + places;
@@ -149,7 +138,7 @@ std::optional<CentredRetry> TryCentred(const AdviceInput& in) {
   }
   // 2. What mnk makes of that text.
   retry.Input = DialogueText(tokens, in.YTokens, in.Degree);
-  const std::optional<Comparison> c = Judged(FitText(retry.Input));
+  const std::optional<FitPair> c = Judged(FitText(retry.Input));
   if (!c) return std::nullopt;
   retry.WeakestDigits = c->Weakest;
   retry.FieldsCorrect = c->FieldsCorrect;
@@ -172,7 +161,7 @@ std::optional<RescaledRetry> TryRescaled(const AdviceInput& in) {
       if (!xTokens) continue;
       RescaledRetry r;
       r.Input = DialogueText(*xTokens, *yTokens, in.Degree);
-      const std::optional<Comparison> c = Judged(FitText(r.Input));
+      const std::optional<FitPair> c = Judged(FitText(r.Input));
       if (c && !Weak(*c) && c->WeakestPrinted >= TrustedDigits) {
         r.XPower = xPower;
         r.YPower = yPower;
@@ -191,27 +180,19 @@ std::optional<RescaledRetry> TryRescaled(const AdviceInput& in) {
 
 std::optional<LowerDegree> TryLowerDegree(const AdviceInput& in) {
   const long df = static_cast<long>(in.X.size()) - (in.Degree + 1);
-  const ScaledPoints points = ScalePoints(in.X, in.Y);
   for (int degree = in.Degree - 1; degree >= 0; --degree) {
     LowerDegree lower;
     lower.Degree = degree;
     lower.Input = DialogueText(in.XTokens, in.YTokens, degree);
-    const std::optional<Comparison> c = Judged(FitText(lower.Input));
+    const std::optional<FitPair> c = Judged(FitText(lower.Input));
     if (!c || Weak(*c)) continue;
     // The terms dropped must be jointly not significant.
-    const mpq_class low = Residuals(*c->Exact, points).SumOfSquares;
+    const mpq_class low = Residuals(*c->Exact, in.Scaled).SumOfSquares;
     const std::optional<double> p = PartialFP(low, in.SumOfSquares, in.Degree - degree, df);
     if (!p || *p < SignificanceLevel) continue;
     lower.P = *p;
     lower.Coefficients = c->Rows;
     return lower;
   }
-  return std::nullopt;
-}
-
-std::optional<std::string> FirstProposal(const Summary& s) {
-  if (s.Centred) return s.Centred->Input;
-  if (s.Rescaled) return s.Rescaled->Input;
-  if (s.Lower) return s.Lower->Input;
   return std::nullopt;
 }

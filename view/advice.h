@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "view/comparison.h"
+#include "view/mnk_fit.h"
 #include "view/summary.h"
 
 // What the advice starts from: the input as read, and its exact fit.
@@ -22,6 +22,7 @@ struct AdviceInput {
   int Degree = 0;
   Rationals Exact;         // the exact coefficients
   mpq_class SumOfSquares;  // of the exact fit's residuals
+  ScaledPoints Scaled;     // the points as whole numbers
 };
 
 // The real token times 10^places, written by moving its decimal point
@@ -42,14 +43,7 @@ std::string DialogueText(const std::vector<std::string>& x, const std::vector<st
 // needs a mean other than 0; rescaling must give every printed field
 // TrustedDigits or more digits and mnk a fit that is not weak; a lower
 // degree must drop terms that are jointly not significant (partial F test of
-// the exact fits, 5 %) and be fitted by mnk without weakness.
+// the exact fits, at SignificanceLevel) and be fitted by mnk without weakness.
 std::optional<CentredRetry> TryCentred(const AdviceInput& in);
 std::optional<RescaledRetry> TryRescaled(const AdviceInput& in);
 std::optional<LowerDegree> TryLowerDegree(const AdviceInput& in);
-
-// The dialogue text of the first proposal of the verdict: centred, rescaled
-// or a lower degree; none when there is none.
-std::optional<std::string> FirstProposal(const Summary& s);
-
-// The level below which the dropped terms are significant.
-inline constexpr double SignificanceLevel = 0.05;

@@ -36,6 +36,8 @@ class BrailleCanvas {
   // The cell as UTF-8: U+2800 plus its dot bits.
   std::string Cell(int column, int row) const;
   bool SameDots(const BrailleCanvas& other) const { return bits_ == other.bits_; }
+  // The dot bits of every cell, row by row: what SameDots compares.
+  const std::vector<uint8_t>& Dots() const { return bits_; }
 
  private:
   size_t Index(int column, int row) const {

@@ -22,12 +22,14 @@ ViewInput::Mark ViewInput::Advance(Mark at, const uint8_t* bytes, size_t length)
 }
 
 SourceRead ViewInput::Read(uint8_t* into, size_t capacity) {
-  // 1. The bytes: from the descriptor, or from the given ones.
+  // 1. The bytes: the given ones, or those read before, or from the descriptor.
   size_t n = 0;
-  if (taken_ < bytes_.size() || fd_ < 0) {
-    n = std::min({capacity, chunk_, bytes_.size() - taken_});
-    std::memcpy(into, bytes_.data() + taken_, n);
-    taken_ += n;
+  if (memory_) {
+    n = memory_->Read(into, capacity).Count;
+  } else if (firstTaken_ < first_.size()) {
+    n = std::min(capacity, first_.size() - firstTaken_);
+    std::memcpy(into, first_.data() + firstTaken_, n);
+    firstTaken_ += n;
   } else {
     const long got = ReadDescriptor(fd_, into, capacity);
     if (got < 0) {

@@ -8,17 +8,19 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
+#include "dialogue/buffer_streams.h"
 #include "dialogue/console.h"
 
 class ViewInput final : public ByteSource {
  public:
   // Reads a descriptor, after the bytes already read from it.
-  explicit ViewInput(int fd, std::string first = {}) : fd_(fd), bytes_(std::move(first)) {}
+  explicit ViewInput(int fd, std::string first = {}) : fd_(fd), first_(std::move(first)) {}
   // Reads these bytes, at most `chunk` a read (as a pipe may deliver them).
   explicit ViewInput(std::string bytes, size_t chunk = Console::BlockSize)
-      : bytes_(std::move(bytes)), chunk_(chunk) {}
+      : memory_(std::in_place, std::move(bytes), chunk) {}
 
   SourceRead Read(uint8_t* into, size_t capacity) override;
 
@@ -49,9 +51,9 @@ class ViewInput final : public ByteSource {
   };
 
   int fd_ = -1;
-  std::string bytes_;
-  size_t chunk_ = Console::BlockSize;
-  size_t taken_ = 0;  // of bytes_
+  std::string first_;                    // read from the descriptor before, handed out first
+  size_t firstTaken_ = 0;                // of first_
+  std::optional<ChunkedSource> memory_;  // the bytes given, when there is no descriptor
   std::deque<Block> blocks_;
   size_t keptAfterOldest_ = 0;  // bytes of the blocks after the oldest kept
   int error_ = 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "view/words.h"
+
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -19,7 +21,7 @@ json Row(const CoefficientRow& row) {
           {"field", row.Field},
           {"mnk", Number(row.Mnk)},
           {"exact", row.HaveExact ? Number(row.Exact) : json(nullptr)},
-          {"exact_text", row.HaveExact ? json(row.ExactText) : json(nullptr)},
+          {"exact_text", row.HaveExact ? json(ExactText(row)) : json(nullptr)},
           {"digits", row.HaveExact ? json(row.Digits) : json(nullptr)},
           {"field_correct", row.HaveExact ? json(row.FieldCorrect) : json(nullptr)},
           {"printed_digits", row.HaveExact ? json(row.PrintedDigits) : json(nullptr)}};
@@ -50,15 +52,26 @@ json FitRows(const Summary& s) {
   return out;
 }
 
-json Statistics(const std::optional<FitStatistics>& st) {
+// The codes of the judgement's enumerations, in their order.
+const char* AbsenceCode(Absence absence) {
+  static const char* const codes[] = {"equal_ordinates", "no_degrees_of_freedom", "exact_fit",
+                                      "degree_zero"};
+  return codes[static_cast<size_t>(absence)];
+}
+
+json Statistics(const std::optional<FitStatistics>& st, const Assessment& a) {
   if (!st) return nullptr;
+  const std::string absent = AbsentText(a);
+  json codes = json::array();
+  for (const Absence absence : a.Absent) codes.push_back(AbsenceCode(absence));
   return {{"df", st->Df},
           {"residual_standard_error", Optional(st->ResidualStandardError)},
           {"r_squared", Optional(st->RSquared)},
           {"adjusted_r_squared", Optional(st->AdjustedRSquared)},
           {"f", Optional(st->F)},
           {"f_p", Optional(st->FP)},
-          {"absent", st->Absent.empty() ? json(nullptr) : json(st->Absent)}};
+          {"absent", absent.empty() ? json(nullptr) : json(absent)},
+          {"absent_codes", codes}};
 }
 
 json Lower(const std::optional<LowerDegree>& l) {
@@ -84,13 +97,39 @@ json Figures(const std::optional<ResidualFigures>& f) {
           {"largest_at_point", f->LargestAt}};
 }
 
-json Failure(const std::optional<FailureFacts>& f) {
-  if (!f) return nullptr;
-  json out = {{"class", f->Class}, {"message", f->Message}, {"explanation", f->Explanation}};
-  if (f->HaveToken) {
-    out["line"] = f->Line;
-    out["column"] = f->Column;
-    out["token"] = f->Token;
+const char* CauseCode(FailureCause cause) {
+  static const char* const codes[] = {"read_error",      "malformed_number",    "too_many_points",
+                                      "degree_too_high", "number_beyond_range", "solver_overflow",
+                                      "singular_pivot",  "rounded_pivot"};
+  return codes[static_cast<size_t>(cause)];
+}
+
+json Failure(const Summary& s, const Assessment& a) {
+  if (!s.Failure) return nullptr;
+  const FailureFacts& f = *s.Failure;
+  json out = {
+      {"class", f.Class}, {"message", f.Message}, {"explanation", FailureExplanation(s, a)}};
+  if (f.HaveToken) {
+    out["line"] = f.Line;
+    out["column"] = f.Column;
+    out["token"] = PrintableToken(f.Token);
+  }
+  out["cause"] = a.Cause ? json(CauseCode(*a.Cause)) : json(nullptr);
+  return out;
+}
+
+// The codes of the printed warnings, with the coefficient each concerns.
+json Warnings(const Assessment& a) {
+  json out = json::array();
+  for (const PrintedWarning& w : a.Warnings) {
+    if (w.Code == WarningCode::PrintedFitTooFar) {
+      out.push_back({{"code", "printed_fit_too_far"}});
+    } else {
+      out.push_back({{"code", "significant_field_loses_digits"},
+                     {"power", w.Power},
+                     {"p", Number(w.P)},
+                     {"printed_digits", w.Digits}});
+    }
   }
   return out;
 }
@@ -103,32 +142,33 @@ json Centred(const std::optional<CentredRetry>& c) {
           {"coefficients", Rows(c->Coefficients)}};
 }
 
-json Facts(const Summary& s) {
+json Facts(const Summary& s, const Assessment& a) {
   json exact = json::array();
   for (double v : s.ExactCoefficients) exact.push_back(Number(v));
+  const std::string warning = PrintedWarningText(s, a);
   const json out = {
       {"points", s.PointCount},
       {"degree", s.DegreeRead ? json(s.Degree) : json(nullptr)},
       {"coefficients", FitRows(s)},
       {"condition", s.Condition ? Number(*s.Condition) : json(nullptr)},
-      {"failure", Failure(s.Failure)},
-      {"verdict", s.Verdict},
+      {"failure", Failure(s, a)},
+      {"verdict", VerdictText(s, a)},
       {"singular", s.Singular},
       {"exact_solution", s.Singular ? json(nullptr) : exact},
-      {"weakest_digits", s.Solved && !s.Singular ? json(s.WeakestDigits) : json(nullptr)},
-      {"weakest_printed_digits",
-       s.Solved && !s.Singular ? json(s.WeakestPrintedDigits) : json(nullptr)},
-      {"verdict_word", s.VerdictWord},
-      {"printed_warning", s.PrintedWarning.empty() ? json(nullptr) : json(s.PrintedWarning)},
+      {"weakest_digits", a.DigitsKnown ? json(s.WeakestDigits) : json(nullptr)},
+      {"weakest_printed_digits", a.DigitsKnown ? json(s.WeakestPrintedDigits) : json(nullptr)},
+      {"verdict_word", VerdictWordText(a.Word)},
+      {"printed_warning", warning.empty() ? json(nullptr) : json(warning)},
       {"residuals",
        {{"mnk", Figures(s.MnkFit)},
         {"exact", Figures(s.ExactFit)},
         {"printed", Figures(s.PrintedFit)}}},
-      {"statistics", Statistics(s.Statistics)},
+      {"statistics", Statistics(s.Statistics, a)},
       {"centred", Centred(s.Centred)},
       {"rescaled", Rescaled(s.Rescaled)},
-      {"lower_degree", s.SaferDegree ? json(*s.SaferDegree) : json(nullptr)},
+      {"lower_degree", s.Lower ? json(s.Lower->Degree) : json(nullptr)},
       {"lower", Lower(s.Lower)},
+      {"warnings", Warnings(a)},
   };
   return out;
 }
@@ -141,12 +181,12 @@ std::string Dumped(const json& j, int indent) {
 
 }  // namespace
 
-std::string JsonReport(const Summary& s) {
-  return Dumped(Facts(s), 2);
+std::string JsonReport(const Summary& s, const Assessment& a) {
+  return Dumped(Facts(s, a), 2);
 }
 
-std::string JsonLine(const Summary& s, const std::string& file) {
-  const json facts = Facts(s);
+std::string JsonLine(const Summary& s, const Assessment& a, const std::string& file) {
+  const json facts = Facts(s, a);
   json line = {{"file", file}};
   for (const auto& [key, value] : facts.items()) line[key] = value;
   return Dumped(line, -1);

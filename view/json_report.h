@@ -5,8 +5,9 @@
 
 #include <string>
 
+#include "view/assess.h"
 #include "view/summary.h"
 
-std::string JsonReport(const Summary& s);
+std::string JsonReport(const Summary& s, const Assessment& a);
 // One line: "file" (the path as given) first, then the keys of JsonReport.
-std::string JsonLine(const Summary& s, const std::string& file);
+std::string JsonLine(const Summary& s, const Assessment& a, const std::string& file);

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "view/advice.h"
-#include "view/analysis.h"
+#include "view/assess.h"
 #include "view/files.h"
 #include "view/json_report.h"
 #include "view/standard_streams.h"
+#include "view/summarise.h"
 #include "view/summary_line.h"
 #include "view/svg_plot.h"
 #include "view/terminal.h"
@@ -218,19 +218,19 @@ int CannotWrite(const std::string& file, int error) {
   return ExitNotWritten;
 }
 
-int ExitStatus(const Summary& s, const Options& o) {
+int ExitStatus(const Summary& s, const Assessment& a, const Options& o) {
   if (s.Failure) return ExitMnkFails;
   if (o.MinDigits < 0) return ExitDone;
-  const bool known = s.Solved && !s.Singular;
-  return known && s.WeakestDigits >= o.MinDigits ? ExitDone : ExitTooFewDigits;
+  return a.DigitsKnown && s.WeakestDigits >= o.MinDigits ? ExitDone : ExitTooFewDigits;
 }
 
 // The report of one input in the form asked for.
-std::string Report(const Summary& s, const Options& o, const std::string& file, size_t nameWidth) {
-  if (o.Lines) return SummaryLine(s, file, nameWidth);
-  if (o.Json) return o.Many() ? JsonLine(s, file) : JsonReport(s);
+std::string Report(const Summary& s, const Assessment& a, const Options& o, const std::string& file,
+                   size_t nameWidth) {
+  if (o.Lines) return SummaryLine(s, a, file, nameWidth);
+  if (o.Json) return o.Many() ? JsonLine(s, a, file) : JsonReport(s, a);
   std::string out = o.Many() ? "==> " + file + " <==\n" : "";
-  out += TextReport(s);
+  out += TextReport(s, a);
   if (o.Plot) {
     PlotOptions plot;
     plot.Columns = o.Width != 0 ? o.Width : TerminalColumns(1, DefaultColumns);
@@ -244,7 +244,7 @@ std::string Report(const Summary& s, const Options& o, const std::string& file, 
 // Reads, summarises and reports one input; returns its exit status.
 // `first`: no report has been written before this one.
 int ViewFile(const std::string& file, const Options& o, size_t nameWidth, bool& first) {
-  // 1. The summary, or why the file cannot be read.
+  // 1. The summary and its judgement, or why the file cannot be read.
   OpenedInput opened;
   if (file == "-") {
     opened.Fd = 0;
@@ -256,22 +256,23 @@ int ViewFile(const std::string& file, const Options& o, size_t nameWidth, bool& 
   if (opened.Fd != 0) ::close(opened.Fd);
   if (input.Error() != 0)  // a directory, say: it opens, but cannot be read
     return CannotUse(input.FailedAtFirstRead() ? "open" : "read", file, input.Error());
+  const Assessment a = Assess(s);
   // 2. The files beside the report: one that cannot be written is said, and
   // the report still follows.
-  int status = ExitStatus(s, o);
+  int status = ExitStatus(s, a, o);
   if (!o.Svg.empty())
     if (const int error = ReplaceFile(o.Svg, RenderSvg(s)); error != 0)
       status = std::max(status, CannotWrite(o.Svg, error));
   if (!o.Advice.empty()) {
-    const std::optional<std::string> advice = FirstProposal(s);
-    if (!advice) {
+    if (!a.FirstProposal) {
       std::fprintf(stderr, "mnk-view: no proposal to write to %s\n", o.Advice.c_str());
-    } else if (const int error = ReplaceFile(o.Advice, *advice); error != 0) {
+    } else if (const int error = ReplaceFile(o.Advice, ProposalInput(s, *a.FirstProposal));
+               error != 0) {
       status = std::max(status, CannotWrite(o.Advice, error));
     }
   }
   // 3. The report; text reports of several files stand a blank line apart.
-  std::string out = Report(s, o, file, nameWidth);
+  std::string out = Report(s, a, o, file, nameWidth);
   if (!first && o.Many() && !o.Json && !o.Lines) out.insert(0, "\n");
   first = false;
   return Out.Write(out) ? status : ExitNotWritten;

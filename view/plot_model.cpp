@@ -28,6 +28,10 @@ double EvaluatePolynomial(const std::vector<double>& coefficients, double x) {
   return y;
 }
 
+CurvePoints SampleCurves(const PlotModel& m, const std::vector<double>& xs) {
+  return {Sampled(m.Mnk, xs), Sampled(m.Exact, xs)};
+}
+
 PlotModel MakePlotModel(const Summary& s) {
   PlotModel m;
   // 1. The points with both coordinates finite, and their residuals.
@@ -61,11 +65,10 @@ PlotModel MakePlotModel(const Summary& s) {
     const double t = double(i) / (CurveSamples - 1);
     m.SampleX.push_back(m.CurveLow * (1 - t) + m.CurveHigh * t);  // a weighted mean: no overflow
   }
-  m.MnkSamples = Sampled(m.Mnk, m.SampleX);
-  m.ExactSamples = Sampled(m.Exact, m.SampleX);
+  m.Samples = SampleCurves(m, m.SampleX);
   // 3. The y range: the points, and the curves near them.
-  std::vector<double> curves = m.MnkSamples;
-  curves.insert(curves.end(), m.ExactSamples.begin(), m.ExactSamples.end());
+  std::vector<double> curves = m.Samples.Mnk;
+  curves.insert(curves.end(), m.Samples.Exact.begin(), m.Samples.Exact.end());
   m.YRange = CurveRange(FiniteRange(m.Y), curves);
   return m;
 }

@@ -14,6 +14,11 @@
 // Samples of each curve, over CurveLow..CurveHigh, both ends included.
 inline constexpr int CurveSamples = 400;
 
+// The two curves at a list of abscissas; each empty when there is no such polynomial.
+struct CurvePoints {
+  std::vector<double> Mnk, Exact;
+};
+
 struct PlotModel {
   std::vector<double> X, Y;            // the stored points with both coordinates finite, in order
   int NotFinite = 0;                   // the stored points left out
@@ -21,13 +26,26 @@ struct PlotModel {
   ValueRange XRange;                   // of the drawn points
   double CurveLow = 0, CurveHigh = 0;  // the points' x range, or one around their single x
   std::vector<double> SampleX;         // CurveSamples abscissas
-  std::vector<double> MnkSamples, ExactSamples;  // the curves there (empty when there is none)
+  CurvePoints Samples;                 // the curves there
   ValueRange YRange;  // the points, and the curves as far as CurveRange lets them reach
   std::vector<double> ResidualX, Residual;  // mnk's finite residuals at the drawn points
   ValueRange ResidualRange;                 // the residuals and zero
 };
 
 PlotModel MakePlotModel(const Summary& s);
+
+// The curves at other abscissas, for a picture that draws them at its own
+// resolution (the terminal plot, at each column of dots).
+CurvePoints SampleCurves(const PlotModel& m, const std::vector<double>& xs);
+
+// Whether a picture draws the exact curve: only where it would not look the
+// same as mnk's at the picture's own resolution. `draw` turns the samples of
+// one curve into what the picture makes of them (its dots, its path data),
+// and no samples into nothing drawn.
+template <typename Draw>
+bool ExactCurveShows(const CurvePoints& curves, Draw draw) {
+  return !curves.Exact.empty() && !(draw(curves.Mnk) == draw(curves.Exact));
+}
 
 // Horner's rule in double: drawing needs no more.
 double EvaluatePolynomial(const std::vector<double>& coefficients, double x);

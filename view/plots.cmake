@@ -10,4 +10,4 @@ add_library(mnk_view_plots STATIC
   ${CMAKE_CURRENT_LIST_DIR}/text_width.cpp
   ${CMAKE_CURRENT_LIST_DIR}/svg_plot.cpp
 )
-target_include_directories(mnk_view_plots PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(mnk_view_plots PUBLIC mnk_view_core)

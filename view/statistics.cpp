@@ -58,10 +58,6 @@ void SetQuotient(mpfr_t x, const mpz_class& n, const mpz_class& d) {
   mpfr_clears(top, bottom, static_cast<mpfr_ptr>(nullptr));
 }
 
-std::string Joined(const std::string& a, const std::string& b) {
-  return a.empty() ? b : a + "; " + b;
-}
-
 }  // namespace
 
 double SquareRoot(const mpq_class& q) {
@@ -136,17 +132,11 @@ FitStatistics Statistics(const ExactFitFacts& fit) {
   s.Coefficients.resize(fit.Coefficients.size());
   const bool spread = sgn(fit.TotalSumOfSquares) != 0;
   const bool exact = sgn(fit.SumOfSquares) == 0;
+  s.OrdinatesDiffer = spread;
+  s.ExactlyFits = exact;
   // 1. R² needs only ordinates that differ; the rest needs degrees of freedom.
   if (spread) s.RSquared = NearestDouble(1 - fit.SumOfSquares / fit.TotalSumOfSquares);
-  if (!spread) s.Absent = "every ordinate is the same, so R² and adjusted R² do not exist";
-  if (s.Df <= 0) {
-    s.Absent = Joined(s.Absent,
-                      "with as many points as coefficients (0 degrees of freedom) the fit passes "
-                      "through every point and leaves no residual variance, so there are no "
-                      "standard errors, t or p values, no residual standard error, adjusted R² "
-                      "or F statistic");
-    return s;
-  }
+  if (s.Df <= 0) return s;
   // 2. The residual variance s² = RSS / df, its root, and adjusted R².
   const mpq_class variance = fit.SumOfSquares / s.Df;
   s.ResidualStandardError = SquareRoot(variance);
@@ -168,14 +158,8 @@ FitStatistics Statistics(const ExactFitFacts& fit) {
     c.T = sgn(a) < 0 ? -t : t;
     c.P = Finite(TwoSidedP(*c.T, s.Df));
   }
-  if (exact)
-    s.Absent = Joined(s.Absent,
-                      "the fit is exact (residual sum of squares 0), so every standard error is "
-                      "0 and t, p and F do not exist");
   // 4. F on (degree, df): the explained against the residual mean square.
-  if (degree == 0) {
-    s.Absent = Joined(s.Absent, "degree 0 has no term beyond the constant for F to test");
-  } else if (!exact) {
+  if (degree != 0 && !exact) {
     const mpq_class f = (fit.TotalSumOfSquares - fit.SumOfSquares) / degree / variance;
     s.F = NearestDouble(f);
     s.FP = std::isfinite(*s.F) ? Finite(UpperTail(degree, s.Df, *s.F)) : 0.0;

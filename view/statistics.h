@@ -24,7 +24,7 @@ struct ExactFitFacts {
   long Points = 0;
 };
 
-// The figures; those that do not exist are absent, and Absent says why.
+// The figures; those that do not exist are absent.
 FitStatistics Statistics(const ExactFitFacts& fit);
 
 // The square root of q >= 0, correctly rounded to the nearest double; 0

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The summary of one input, computed once and handed to every output form
-// (text, JSON, terminal plot, SVG); the output forms compute nothing of
-// their own beyond drawing.
+// The facts of one input, found once: numbers, enumerations and optional
+// values, with no English in them. The only texts are mnk's own (a field as
+// it prints it, its failure report's class and message) and a token's bytes
+// as typed. The judgement (assess.h) decides from these what holds, the
+// words (words.h) say it, and every output form prints them.
 #pragma once
+
+#include <gmpxx.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "extended/program_failure.h"
 
 // One coefficient: mnk's value against the exact least-squares one.
 struct CoefficientRow {
@@ -16,7 +22,7 @@ struct CoefficientRow {
   double Mnk = 0;             // the double mnk computes
   bool HaveExact = false;     // false when the exact system is singular
   double Exact = 0;           // the exact coefficient rounded to the nearest double
-  std::string ExactText;      // the exact coefficient to 17 significant digits
+  mpq_class ExactValue;       // the exact coefficient itself
   std::string ExactField;     // the exact value's field, rendered as mnk renders its own
   bool IsExact = false;       // mnk's double equals the exact coefficient
   int Digits = 0;             // correct significant digits, 0 to 17 (17: exact or more)
@@ -37,11 +43,13 @@ struct FitStatistics {
   std::optional<double> ResidualStandardError, RSquared, AdjustedRSquared;
   std::optional<double> F, FP;                      // on (degree, Df)
   std::vector<CoefficientStatistics> Coefficients;  // power order
-  std::string Absent;  // why the absent figures are absent; empty when none is
+  bool OrdinatesDiffer = false;                     // not every ordinate is the same
+  bool ExactlyFits = false;                         // the residual sum of squares is exactly 0
 };
 
 // How well a polynomial fits the points, evaluated exactly, then rounded.
 struct ResidualFigures {
+  mpq_class Squares;  // the residual sum of squares, exactly
   double SumOfSquares = 0;
   double RootMeanSquare = 0;
   std::optional<double> RSquared;  // none when every ordinate is the same
@@ -49,13 +57,15 @@ struct ResidualFigures {
   int LargestAt = 0;  // the point (from 1) with the largest residual
 };
 
-// A failure of mnk on this input, as mnk reports it, with its explanation.
+// A failure of mnk on this input, as mnk reports it.
 struct FailureFacts {
-  std::string Class;        // e.g. "EInOutError"
-  std::string Message;      // the report's second line, e.g. "Invalid numeric input."
-  std::string Explanation;  // in plain words
+  std::string Class;    // e.g. "EInOutError"
+  std::string Message;  // the report's second line, e.g. "Invalid numeric input."
+  FailureKind Kind = FailureKind::InOut;
+  int32_t Detail = 0;         // the I/O code or the refused number
+  bool WhileReading = false;  // the reading failed, not the solver
   // For a malformed number: where it stands (from 1, lines ended as mnk
-  // ends them) and its text.
+  // ends them) and its bytes as typed.
   bool HaveToken = false;
   int Line = 0, Column = 0;
   std::string Token;
@@ -92,14 +102,16 @@ struct LowerDegree {
 };
 
 struct Summary {
-  int32_t PointCount = 0;    // as read (may be 0 or less)
-  int32_t Degree = 0;        // as read; 0 when it was not
-  bool DegreeRead = true;    // false when mnk refused the count before the degree
-  std::vector<double> X, Y;  // the stored points, PointCount of them (none if 0 or less)
+  int32_t PointCount = 0;     // as read (may be 0 or less)
+  int32_t Degree = 0;         // as read; 0 when it was not
+  bool DegreeRead = true;     // false when mnk refused the count before the degree
+  std::vector<double> X, Y;   // the stored points, PointCount of them (none if 0 or less)
+  int DistinctAbscissas = 0;  // +0 and -0 are one
 
   bool Solved = false;                       // mnk got as far as its coefficients
   std::vector<CoefficientRow> Coefficients;  // power order, when solved
-  std::vector<double> ExactCoefficients;     // nearest doubles, empty when singular
+  std::vector<mpq_class> Exact;              // the exact coefficients, empty when singular
+  std::vector<double> ExactCoefficients;     // their nearest doubles
   bool Singular = false;                     // the exact normal matrix has no inverse
   std::optional<double> Condition;           // 1-norm condition number of the normal matrix
   std::optional<ResidualFigures> MnkFit, ExactFit;
@@ -108,21 +120,12 @@ struct Summary {
   std::vector<double> MnkResiduals;           // y - p(x) per point, for mnk's polynomial
 
   std::optional<FailureFacts> Failure;
-  int WeakestDigits = 17;  // over the coefficients, when solved
+  // Over the coefficients, when solved (17 when there are none): the least
+  // Digits and PrintedDigits, and whether every field is right.
+  int WeakestDigits = 17;
+  int WeakestPrintedDigits = 17;
   bool AllFieldsCorrect = true;
-  // Why the printed fields cannot be trusted (the printed polynomial fits
-  // worse than rounding explains, or a significant coefficient keeps fewer
-  // than 2 digits in its field); empty when they can.
-  std::string PrintedWarning;
   std::optional<CentredRetry> Centred;
   std::optional<RescaledRetry> Rescaled;
   std::optional<LowerDegree> Lower;
-  std::optional<int> SaferDegree;  // Lower's degree, when there is one
-  std::string Verdict;             // plain words
-
-  // For the one-line summary: the least PrintedDigits over the coefficients
-  // (17 when there are none), and the verdict in one word: trusted, weak,
-  // singular, fails or refused.
-  int WeakestPrintedDigits = 17;
-  std::string VerdictWord;
 };

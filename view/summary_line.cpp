@@ -3,6 +3,8 @@
 
 #include <iterator>
 
+#include "view/words.h"
+
 namespace {
 
 // The figure columns after the name, each right-aligned in its header's width.
@@ -17,9 +19,8 @@ std::string Padded(const std::string& name, size_t width) {
   return name + std::string(shown < width ? width - shown : 0, ' ');
 }
 
-// Digits are known where mnk solved and the exact fit exists.
-std::string Digits(const Summary& s, int digits) {
-  return s.Solved && !s.Singular ? std::to_string(digits) : "-";
+std::string Digits(const Assessment& a, int digits) {
+  return a.DigitsKnown ? std::to_string(digits) : "-";
 }
 
 }  // namespace
@@ -36,12 +37,13 @@ std::string SummaryHeader(size_t nameWidth) {
   return line + "  verdict\n";
 }
 
-std::string SummaryLine(const Summary& s, const std::string& file, size_t nameWidth) {
+std::string SummaryLine(const Summary& s, const Assessment& a, const std::string& file,
+                        size_t nameWidth) {
   const std::string figures[] = {std::to_string(s.PointCount),
                                  s.DegreeRead ? std::to_string(s.Degree) : "-",
-                                 Digits(s, s.WeakestDigits), Digits(s, s.WeakestPrintedDigits)};
+                                 Digits(a, s.WeakestDigits), Digits(a, s.WeakestPrintedDigits)};
   std::string line = Padded(file, nameWidth);
   for (size_t i = 0; i < std::size(figures); ++i)
     line += "  " + Right(figures[i], std::string(kColumns[i]).size());
-  return line + "  " + (s.VerdictWord.empty() ? "-" : s.VerdictWord) + "\n";
+  return line + "  " + VerdictWordText(a.Word) + "\n";
 }

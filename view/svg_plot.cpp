@@ -9,6 +9,7 @@
 #include "view/plot_model.h"
 #include "view/text_width.h"
 #include "view/ticks.h"
+#include "view/words.h"
 
 namespace {
 
@@ -230,13 +231,10 @@ struct Picture {
 // edge, the continued lines under the first term.
 const char* const kContinuedAfter = "mnk: y = ";
 
-std::vector<std::string> MnkWords(const Summary& s) {
-  if (s.Coefficients.empty()) {
-    std::string words = "mnk: no polynomial";
-    if (s.Failure) words += " (" + s.Failure->Class + ": " + s.Failure->Message + ")";
-    return {words};
-  }
-  return Wrapped("mnk: ", PolynomialTerms(s.Coefficients), kRight - (kLeft + kLegendText),
+std::vector<std::string> MnkLines(const Summary& s) {
+  const std::string words = MnkWords(PlotForm::Svg, s);
+  if (s.Coefficients.empty()) return {words};
+  return Wrapped(words, PolynomialTerms(s.Coefficients), kRight - (kLeft + kLegendText),
                  TextWidth(kContinuedAfter, kFontSize));
 }
 
@@ -246,7 +244,7 @@ Picture Place(const Summary& s) {
   Picture p;
   p.Model = MakePlotModel(s);
   const PlotModel& m = p.Model;
-  p.MnkLines = MnkWords(s);
+  p.MnkLines = MnkLines(s);
   p.Main.Top = LegendY(1 + p.MnkLines.size()) + kBelowLegend;  // under the exact line
   p.Main.Bottom = kMainBottom;
   p.Main.Y = SnugTicks(m.YRange.Low, m.YRange.High, 5);
@@ -262,19 +260,17 @@ Picture Place(const Summary& s) {
   p.TitleX = left - besideLabels;
   p.Main.Left = p.Residual.Left = left;
   p.Main.X = p.Residual.X = XTicks(m.XRange, left);
-  if (!m.MnkSamples.empty()) p.MnkData = CurveData(p.Main, m.SampleX, m.MnkSamples);
-  if (!m.ExactSamples.empty()) {
-    const std::string exact = CurveData(p.Main, m.SampleX, m.ExactSamples);
-    if (exact != p.MnkData) p.ExactData = exact;  // drawn only where it differs at this scale
-  }
+  const auto data = [&](const std::vector<double>& ys) {
+    return ys.empty() ? std::string() : CurveData(p.Main, m.SampleX, ys);
+  };
+  p.MnkData = data(m.Samples.Mnk);
+  if (ExactCurveShows(m.Samples, data)) p.ExactData = data(m.Samples.Exact);
   return p;
 }
 
 // 2. The legend: a marker and the words for each of points, mnk, exact.
 std::string PointsLegend(const PlotModel& m) {
-  const size_t drawn = m.X.size();
-  std::string points = std::to_string(drawn) + (drawn == 1 ? " point" : " points");
-  if (m.NotFinite > 0) points += " (" + std::to_string(m.NotFinite) + " not finite, not drawn)";
+  const std::string points = PointsWords(PlotForm::Svg, m.X.size(), m.NotFinite);
   return Circle(kLeft + 10, LegendY(0) - 4, 3, "#000000") +
          Text(kLeft + kLegendText, LegendY(0), "start", points);
 }
@@ -293,16 +289,13 @@ std::string MnkLegend(const Summary& s, const Picture& p) {
 
 std::string ExactLegend(const Summary& s, const Picture& p) {
   const double y = LegendY(1 + p.MnkLines.size());
-  if (s.ExactCoefficients.empty())
-    return Text(kLeft + kLegendText, y, "start",
-                s.Singular ? "no exact fit: the normal matrix is singular" : "no exact fit");
-  if (p.ExactData.empty())
-    return Text(kLeft + kLegendText, y, "start",
-                "exact least squares: no visible difference from mnk");
+  const bool shown = !p.ExactData.empty();
+  const std::string words = ExactWords(PlotForm::Svg, s, shown);
+  if (!shown) return Text(kLeft + kLegendText, y, "start", words);
   return Line(kLeft, y - 4, kLeft + 20, y - 4,
               "stroke=\"" + std::string(kExactColour) +
                   "\" stroke-width=\"1.5\" stroke-dasharray=\"6,4\"") +
-         Text(kLeft + kLegendText, y, "start", "exact least squares");
+         Text(kLeft + kLegendText, y, "start", words);
 }
 
 // A title along a panel's left side, read from below.
@@ -339,8 +332,7 @@ std::string ResidualPanel(const Summary& s, const Picture& p) {
     svg += Line(x, zero, x, y, stem) + Circle(x, y, 2.5, kMnkColour);
   }
   if (s.MnkResiduals.empty())
-    svg += Text((r.Left + kRight) / 2, kResidualTop + 18, "middle",
-                "no residuals: mnk has no polynomial");
+    svg += Text((r.Left + kRight) / 2, kResidualTop + 18, "middle", NoResidualsWords());
   svg += SideTitle(p, r, "y - p(x)");
   svg += Text((r.Left + kRight) / 2, kResidualBottom + 40, "middle", "x");
   return svg;
@@ -362,12 +354,9 @@ std::string Page(const std::string& title, const std::string& body) {
 std::string RenderSvg(const Summary& s) {
   const Picture p = Place(s);
   const size_t drawn = p.Model.X.size();
-  if (drawn == 0) {
-    const std::string note = s.PointCount <= 0 ? "no points to draw" : "no finite points to draw";
-    return Page("mnk fit: " + note, Text(kWidth / 2.0, kHeight / 2.0, "middle", note));
-  }
-  const std::string title = "mnk fit of degree " + std::to_string(s.Degree) + " to " +
-                            std::to_string(drawn) + (drawn == 1 ? " point" : " points");
-  return Page(title, PointsLegend(p.Model) + MnkLegend(s, p) + ExactLegend(s, p) + MainPanel(p) +
-                         ResidualPanel(s, p));
+  if (drawn == 0)
+    return Page(PictureTitle(s, drawn),
+                Text(kWidth / 2.0, kHeight / 2.0, "middle", NothingToDraw(s)));
+  return Page(PictureTitle(s, drawn), PointsLegend(p.Model) + MnkLegend(s, p) + ExactLegend(s, p) +
+                                          MainPanel(p) + ResidualPanel(s, p));
 }

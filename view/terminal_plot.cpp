@@ -8,6 +8,7 @@
 #include "view/braille_canvas.h"
 #include "view/plot_model.h"
 #include "view/ticks.h"
+#include "view/words.h"
 
 namespace {
 
@@ -66,22 +67,32 @@ void PlaceYAxis(Frame& f, const PlotModel& m) {
     f.LabelWidth = std::max(f.LabelWidth, int(label.size()));
 }
 
-// The curve's dots at every dot column of its x range, split where it is not finite.
-std::vector<std::vector<Dot>> CurvePaths(const Frame& f, const std::vector<double>& c) {
+// The abscissas of the dot columns the curves run over.
+int FirstCurveColumn(const Frame& f) {
+  return DotColumn(f, f.CurveLow);
+}
+std::vector<double> CurveAbscissas(const Frame& f) {
+  std::vector<double> xs;
+  for (int x = FirstCurveColumn(f); x <= DotColumn(f, f.CurveHigh); ++x)
+    xs.push_back(AxisValue(f.X, double(x) / (f.DotWidth() - 1)));
+  return xs;
+}
+
+// The curve's dots at those columns, split where it is not finite.
+std::vector<std::vector<Dot>> CurvePaths(const Frame& f, const std::vector<double>& ys) {
   std::vector<std::vector<Dot>> paths(1);
-  for (int x = DotColumn(f, f.CurveLow); x <= DotColumn(f, f.CurveHigh); ++x) {
-    const double y = EvaluatePolynomial(c, AxisValue(f.X, double(x) / (f.DotWidth() - 1)));
-    if (std::isfinite(y))
-      paths.back().push_back({x, DotRow(f, y)});
+  for (size_t i = 0; i < ys.size(); ++i) {
+    if (std::isfinite(ys[i]))
+      paths.back().push_back({FirstCurveColumn(f) + int(i), DotRow(f, ys[i])});
     else if (!paths.back().empty())
       paths.emplace_back();
   }
   return paths;
 }
 
-void DrawCurve(BrailleCanvas& canvas, const Frame& f, const std::vector<double>& c, int layer,
+void DrawCurve(BrailleCanvas& canvas, const Frame& f, const std::vector<double>& ys, int layer,
                int spacing) {
-  for (const std::vector<Dot>& path : CurvePaths(f, c)) canvas.Path(path, layer, spacing);
+  for (const std::vector<Dot>& path : CurvePaths(f, ys)) canvas.Path(path, layer, spacing);
 }
 
 // 2. The plot area: the exact curve only where its dots differ from mnk's,
@@ -93,14 +104,14 @@ struct Drawing {
 
 Drawing Draw(const Frame& f, const PlotModel& m, bool ascii) {
   Drawing d{BrailleCanvas(f.Cells, f.Rows)};
-  if (!m.Exact.empty()) {
-    BrailleCanvas mnkAlone(f.Cells, f.Rows), exactAlone(f.Cells, f.Rows);
-    if (!m.Mnk.empty()) DrawCurve(mnkAlone, f, m.Mnk, kMnk, 1);
-    DrawCurve(exactAlone, f, m.Exact, kExact, 1);
-    d.ExactShown = !mnkAlone.SameDots(exactAlone);
-  }
-  if (d.ExactShown) DrawCurve(d.Canvas, f, m.Exact, kExact, ascii ? 1 : 2);
-  if (!m.Mnk.empty()) DrawCurve(d.Canvas, f, m.Mnk, kMnk, 1);
+  const CurvePoints curves = SampleCurves(m, CurveAbscissas(f));
+  d.ExactShown = ExactCurveShows(curves, [&](const std::vector<double>& ys) {
+    BrailleCanvas alone(f.Cells, f.Rows);
+    DrawCurve(alone, f, ys, kMnk, 1);
+    return alone.Dots();
+  });
+  if (d.ExactShown) DrawCurve(d.Canvas, f, curves.Exact, kExact, ascii ? 1 : 2);
+  DrawCurve(d.Canvas, f, curves.Mnk, kMnk, 1);
   for (size_t i = 0; i < m.X.size(); ++i)
     d.Canvas.Set({DotColumn(f, m.X[i]), DotRow(f, m.Y[i])}, kPoint);
   return d;
@@ -209,19 +220,18 @@ std::vector<std::string> Sample(bool ascii, const char* mark, const char* cell) 
 }
 
 std::vector<Row> LegendEntries(const Summary& s, const PlotModel& m, bool exactShown, bool ascii) {
-  std::string points = " points";
-  if (m.NotFinite > 0) points += " (" + std::to_string(m.NotFinite) + " not finite, not drawn)";
+  const std::string points = PointsWords(PlotForm::Terminal, m.X.size(), m.NotFinite);
   std::vector<Row> entries{Entry({ascii ? "o" : "\u28FF"}, kPoint, points)};
+  const std::string mnk = MnkWords(PlotForm::Terminal, s);
   if (s.Coefficients.empty())
-    entries.push_back(Entry({}, kNone, "mnk: no polynomial"));
+    entries.push_back(Entry({}, kNone, mnk));
   else
-    entries.push_back(Entry(Sample(ascii, "*", "\u2809"), kMnk, " mnk"));
-  if (s.ExactCoefficients.empty())
-    entries.push_back(Entry({}, kNone, "no exact fit"));
-  else if (!exactShown)
-    entries.push_back(Entry({}, kNone, "exact: same dots"));
+    entries.push_back(Entry(Sample(ascii, "*", "\u2809"), kMnk, mnk));
+  const std::string exact = ExactWords(PlotForm::Terminal, s, exactShown);
+  if (!exactShown)
+    entries.push_back(Entry({}, kNone, exact));
   else
-    entries.push_back(Entry(Sample(ascii, "+", "\u2801"), kExact, " exact"));
+    entries.push_back(Entry(Sample(ascii, "+", "\u2801"), kExact, exact));
   return entries;
 }
 
@@ -269,9 +279,8 @@ std::string Emit(const Row& row, bool colour) {
 }  // namespace
 
 std::string RenderTerminalPlot(const Summary& s, const PlotOptions& o) {
-  if (s.PointCount <= 0) return "no points to draw\n";
   const PlotModel m = MakePlotModel(s);
-  if (m.X.empty()) return "no finite points to draw\n";
+  if (m.X.empty()) return NothingToDraw(s) + "\n";
   const int columns = std::max(o.Columns, kMinColumns);
   // 1. The geometry: the y labels fix the width left for the plot area.
   Frame f;

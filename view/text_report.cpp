@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "view/words.h"
+
 namespace {
 
 std::string Number(double v, int digits = 10) {
@@ -59,7 +61,7 @@ std::string Coefficients(const Summary& s) {
     out += Pad(
         "a" + std::string(row.Power < 10 ? " " : "") + std::to_string(row.Power) + "=" + row.Field,
         21);
-    out += Pad(row.HaveExact ? row.ExactText : "-", 26) + Pad(DigitsColumn(row), 16) +
+    out += Pad(row.HaveExact ? ExactText(row) : "-", 26) + Pad(DigitsColumn(row), 16) +
            FieldColumn(row) + "\n";
   }
   return out;
@@ -110,7 +112,7 @@ std::string Optional(const std::optional<double>& v, int digits) {
 
 // The exact fit's statistics, laid out as the summary of a linear model in
 // statistics packages lays them out.
-std::string Statistics(const Summary& s) {
+std::string Statistics(const Summary& s, const Assessment& a) {
   const FitStatistics& st = *s.Statistics;
   std::string out = "statistics of the exact fit\n" + Pad("", 8) + Pad("Estimate", 20) +
                     Pad("Std. Error", 20) + Pad("t value", 14) + "p value\n";
@@ -127,7 +129,8 @@ std::string Statistics(const Summary& s) {
   const long degree = static_cast<long>(st.Coefficients.size()) - 1;
   out += "F statistic: " + Optional(st.F, 6) + " on " + std::to_string(degree) + " and " +
          std::to_string(st.Df) + " degrees of freedom, p-value: " + Optional(st.FP, 3) + "\n";
-  if (!st.Absent.empty()) out += Wrap("Absent: " + st.Absent + ".", 78);
+  const std::string absent = AbsentText(a);
+  if (!absent.empty()) out += Wrap("Absent: " + absent + ".", 78);
   return out;
 }
 
@@ -135,21 +138,21 @@ std::string Failure(const Summary& s) {
   const FailureFacts& f = *s.Failure;
   std::string out = "mnk fails on this input. Its report: " + f.Class + ": " + f.Message + "\n";
   if (f.HaveToken)
-    out += "The malformed number: \"" + f.Token + "\" at line " + std::to_string(f.Line) +
-           ", column " + std::to_string(f.Column) + ".\n";
+    out += "The malformed number: \"" + PrintableToken(f.Token) + "\" at line " +
+           std::to_string(f.Line) + ", column " + std::to_string(f.Column) + ".\n";
   return out;
 }
 
 }  // namespace
 
-std::string TextReport(const Summary& s) {
+std::string TextReport(const Summary& s, const Assessment& a) {
   std::string out =
       "mnk-view: " + std::to_string(s.PointCount) + " point" + (s.PointCount == 1 ? "" : "s") +
       (s.DegreeRead ? ", degree " + std::to_string(s.Degree) : ", no degree read") + "\n\n";
   if (s.Failure) out += Failure(s) + "\n";
   if (s.Solved && !s.Coefficients.empty()) out += Coefficients(s) + "\n";
   if (s.MnkFit || s.ExactFit) out += Residuals(s) + "\n";
-  if (s.Statistics) out += Statistics(s) + "\n";
+  if (s.Statistics) out += Statistics(s, a) + "\n";
   if (s.Condition) {
     out += "condition number (1-norm) of the normal matrix: " +
            (std::isfinite(*s.Condition) ? Number(*s.Condition, 3) : "beyond the double range") +
@@ -157,5 +160,5 @@ std::string TextReport(const Summary& s) {
   } else if (s.Singular) {
     out += "condition number (1-norm) of the normal matrix: infinite (singular)\n\n";
   }
-  return out + Wrap("Verdict: " + s.Verdict, 78);
+  return out + Wrap("Verdict: " + VerdictText(s, a), 78);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "view/assess.h"
 #include "view/summary.h"
 
-std::string TextReport(const Summary& s);
+std::string TextReport(const Summary& s, const Assessment& a);

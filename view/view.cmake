@@ -53,10 +53,11 @@ add_library(mnk_view_core STATIC
   view/exact_fit.cpp
   view/accuracy.cpp
   view/statistics.cpp
-  view/comparison.cpp
+  view/mnk_fit.cpp
   view/advice.cpp
-  view/verdict_text.cpp
-  view/analysis.cpp
+  view/summarise.cpp
+  view/assess.cpp
+  view/words.cpp
   view/text_report.cpp
   view/json_report.cpp
   view/summary_line.cpp

@@ -1,29 +1,33 @@
 // SPDX-License-Identifier: MIT
-#include "view/comparison.h"
+#include "view/mnk_fit.h"
 
 #include "dialogue/answers.h"
 #include "dialogue/buffer_streams.h"
 #include "dialogue/coefficient_report.h"
-#include "dialogue/render.h"
 #include "solver/least_squares.h"
-#include "view/accuracy.h"
-#include "view/analysis.h"
 #include "view/input.h"
 #include "view/rational.h"
 #include "view/statistics.h"
+#include "view/thresholds.h"
 
 namespace {
 
-// Collects what the console writes.
-class StringSink final : public ByteSink {
+// Keeps the text of every real number token the console takes.
+class TokenLog final : public Console::RealTokenWatcher {
  public:
-  SinkKind Kind() override { return SinkKind::Other; }
-  int32_t Write(const uint8_t* bytes, size_t length) override {
-    text.append(reinterpret_cast<const char*>(bytes), length);
-    return 0;
+  explicit TokenLog(std::vector<std::string>& tokens) : tokens_(tokens) {}
+  void Taken(const uint8_t* bytes, size_t length) override {
+    tokens_.emplace_back(reinterpret_cast<const char*>(bytes), length);
   }
-  std::string text;
+
+ private:
+  std::vector<std::string>& tokens_;
 };
+
+std::string FieldText(double value) {
+  const Field f = CoefficientField(value);
+  return std::string(f.Text, f.Length);
+}
 
 MnkFit RunMnkFit(FitWorkspace w) {
   MnkFit fit;
@@ -33,28 +37,25 @@ MnkFit RunMnkFit(FitWorkspace w) {
     fit.Failure = failure;
     return fit;
   }
-  BufferSource noInput(nullptr, 0);
-  StringSink sink;
-  Console console(noInput, sink);
-  WriteCoefficientReport(console, w);
-  console.Flush();
-  // Each line is "a", the power in two characters, "=", the field, CR LF.
-  for (size_t at = 0; at < sink.text.size();) {
-    const size_t end = sink.text.find("\r\n", at);
-    const size_t equals = sink.text.find('=', at);
-    fit.Fields.push_back(sink.text.substr(equals + 1, end - equals - 1));
-    at = end + 2;
+  for (int k = 0; k <= w.Degree; ++k) {
+    fit.Coefficients.push_back(w.Rhs[k + 1]);
+    fit.Fields.push_back(FieldText(w.Rhs[k + 1]));
   }
-  for (int k = 0; k <= w.Degree; ++k) fit.Coefficients.push_back(w.Rhs[k + 1]);
   return fit;
 }
 
-std::string FieldOf(double value) {
-  const Field f = RenderFixed(ExtendedReal::Widen(value), 15, 8);
-  return std::string(f.Text, f.Length);
+FitWorkspace Answers(const MnkReading& reading) {
+  FitWorkspace w{};
+  w.PointCount = reading.PointCount;
+  w.Degree = reading.Degree;
+  for (size_t p = 0; p < reading.X.size(); ++p) {
+    w.PointX[p + 1] = reading.X[p];
+    w.PointY[p + 1] = reading.Y[p];
+  }
+  return w;
 }
 
-CoefficientRow Row(const Comparison& c, size_t k) {
+CoefficientRow Row(const FitPair& c, size_t k) {
   CoefficientRow row;
   row.Power = static_cast<int>(k);
   row.Field = c.Mnk.Fields[k];
@@ -63,8 +64,8 @@ CoefficientRow Row(const Comparison& c, size_t k) {
   const mpq_class& exact = (*c.Exact)[k];
   row.HaveExact = true;
   row.Exact = NearestDouble(exact);
-  row.ExactText = SignificantText(exact, MaxDigits);
-  row.ExactField = FieldOf(row.Exact);
+  row.ExactValue = exact;
+  row.ExactField = FieldText(row.Exact);
   row.IsExact = ToRational(row.Mnk) == exact;
   row.Digits = CorrectDigits(row.Mnk, exact);
   row.AbsoluteError = NearestDouble(abs(ToRational(row.Mnk) - exact));
@@ -75,15 +76,28 @@ CoefficientRow Row(const Comparison& c, size_t k) {
 
 }  // namespace
 
-FitWorkspace Workspace(const Points& x, const Points& y, int degree) {
+MnkReading ReadAsMnk(ByteSource& input) {
+  MnkReading r;
+  PrepareArithmetic();
   FitWorkspace w{};
-  w.PointCount = static_cast<int32_t>(x.size());
-  w.Degree = degree;
-  for (size_t p = 0; p < x.size(); ++p) {
-    w.PointX[p + 1] = x[p];
-    w.PointY[p + 1] = y[p];
+  MemorySink sink;  // the prompts are hidden: nothing is written
+  Console console(input, sink);
+  TokenLog log(r.Tokens);
+  console.RealTokens = &log;
+  try {
+    ReadAnswers(console, w, Prompts::Hidden);
+  } catch (const ProgramFailure& failure) {
+    r.Failure = failure;
   }
-  return w;
+  r.PointCount = w.PointCount;
+  r.Degree = w.Degree;
+  r.Malformed = console.FirstMalformed;
+  if (r.Failure) return r;
+  for (int p = 1; p <= w.PointCount; ++p) {
+    r.X.push_back(w.PointX[p]);
+    r.Y.push_back(w.PointY[p]);
+  }
+  return r;
 }
 
 Rationals ToRationals(const Points& values) {
@@ -92,11 +106,11 @@ Rationals ToRationals(const Points& values) {
   return r;
 }
 
-Comparison Compare(const FitWorkspace& w, const Points& x, const Points& y) {
-  Comparison c;
-  c.Mnk = RunMnkFit(w);
-  const int terms = w.Degree + 1;
-  c.System = WholeNormalEquations(ScalePoints(x, y), terms);
+FitPair FitBeside(const MnkReading& reading) {
+  FitPair c;
+  c.Mnk = RunMnkFit(Answers(reading));
+  c.Scaled = ScalePoints(reading.X, reading.Y);
+  c.System = WholeNormalEquations(c.Scaled, reading.Degree + 1);
   c.Exact = SolveNormalEquations(c.System);
   if (c.Mnk.Failure) return c;
   for (size_t k = 0; k < c.Mnk.Coefficients.size(); ++k) {
@@ -108,11 +122,11 @@ Comparison Compare(const FitWorkspace& w, const Points& x, const Points& y) {
   return c;
 }
 
-bool Weak(const Comparison& c) {
-  return !c.Mnk.Failure && c.Exact && (c.Weakest < TrustedDigits || !c.FieldsCorrect);
+bool Weak(const FitPair& c) {
+  return !c.Mnk.Failure && c.Exact && WeakFit(c.Weakest, c.FieldsCorrect);
 }
 
-Rationals PrintedValues(const Comparison& c) {
+Rationals PrintedValues(const FitPair& c) {
   Rationals values;
   for (const std::string& field : c.Mnk.Fields) values.push_back(FieldValue(field));
   return values;
@@ -121,6 +135,7 @@ Rationals PrintedValues(const Comparison& c) {
 ResidualFigures Figures(const ExactResiduals& r, size_t count) {
   ResidualFigures f;
   if (count == 0) return f;
+  f.Squares = r.SumOfSquares;
   f.SumOfSquares = NearestDouble(r.SumOfSquares);
   f.RootMeanSquare = SquareRoot(r.SumOfSquares / static_cast<unsigned long>(count));
   if (sgn(r.TotalSumOfSquares) != 0)
@@ -132,22 +147,8 @@ ResidualFigures Figures(const ExactResiduals& r, size_t count) {
 
 TextFit FitText(const std::string& dialogue) {
   TextFit t;
-  PrepareArithmetic();
-  FitWorkspace w{};
   ViewInput input(dialogue);
-  NullSink sink;
-  Console console(input, sink);
-  try {
-    ReadAnswers(console, w, Prompts::Hidden);
-  } catch (const ProgramFailure& failure) {
-    t.ReadingFailure = failure;
-    return t;
-  }
-  for (int p = 1; p <= w.PointCount; ++p) {
-    t.X.push_back(w.PointX[p]);
-    t.Y.push_back(w.PointY[p]);
-  }
-  t.Degree = w.Degree;
-  t.Fit = Compare(w, t.X, t.Y);
+  t.Reading = ReadAsMnk(input);
+  if (!t.Reading.Failure) t.Fit = FitBeside(t.Reading);
   return t;
 }
