@@ -23,7 +23,7 @@ buildable=$(cmake --build "$build" --target help)
 if grep -qw mnk_view_fuzz <<<"$buildable"; then
   targets+=(mnk_view_fuzz)
 fi
-cmake --build "$build" -j2 --target "${targets[@]}"
+cmake --build "$build" -j"${CI_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
