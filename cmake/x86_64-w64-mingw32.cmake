@@ -19,8 +19,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # Wine without a display, in a prefix of its own (the build folder's, unless
 # MNK_WINEPREFIX names one). The variables are part of the emulator's command,
 # so that every start of a test program, the listing of the tests at build
-# time included, uses the same prefix. Keeping a server up (wineserver -p)
-# makes each start take about 90 ms.
+# time included, uses the same prefix. A server is kept up (wineserver -p)
+# for the starts (docs/performance.md has the time a start takes).
 if(NOT MNK_WINEPREFIX)
   set(MNK_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 endif()

@@ -2,8 +2,8 @@
 // The platform under the console: standard input, output and error as the
 // console's byte source and sinks, the start-up the process needs, and the
 // file name of the running executable. Each platform has its own file
-// (console_posix.cpp, console_windows.cpp) and the build compiles one; nothing
-// else of the program knows which platform it runs on.
+// (console_posix.cpp, console_windows.cpp, console_wasm.cpp) and the build
+// compiles one; nothing else of the program knows which platform it runs on.
 //
 // The sources and sinks give the console the platform's error codes, turned
 // into the I/O codes of the failure table where one has a meaning there

@@ -11,14 +11,14 @@ void RunDialogue(Console& console, FitWorkspace& w) {
   PrepareArithmetic();
   w = FitWorkspace{};
 
-  // 2.-7. The three prompts and their answers.
+  // 2. The three prompts and their answers.
   ReadAnswers(console, w, Prompts::Shown);
 
-  // 8.-9. The fit and its report.
+  // 3. The fit and its report.
   Solve(w);
   WriteCoefficientReport(console, w);
 
-  // 10.-11. Wait for one more line, then write out what is pending.
+  // 4. Wait for one more line, then write out what is pending.
   console.SkipLine();
   console.CheckIo();
   console.Flush();

@@ -2,7 +2,7 @@
 # Installing and packaging. `cmake --install` puts the programs, the man
 # pages and the documentation in place; `cpack -G DEB` in the build folder
 # makes a Debian package of them, with the binaries stripped, their debug
-# information in a separate mnk-dbgsym package under /usr/lib/debug/.build-id/,
+# information in a separate mnk-dbg package under /usr/lib/debug/.build-id/,
 # and the man pages and the changelog gzip-compressed as Debian wants them.
 
 # The release is the project's version, and the changelog's first entry must

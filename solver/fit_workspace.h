@@ -10,7 +10,7 @@
 // slot 0 of each is never used.
 struct FitWorkspace {
   int32_t PointCount;                         // the number of points as entered
-  int32_t Degree;                             // the degree as entered; TermCount = Degree + 1
+  int32_t Degree;                             // the degree as entered; Degree + 1 terms
   double Rhs[MaxTerms + 1];                   // right-hand side, then the coefficients
   double Normal[MaxTerms + 1][MaxTerms + 1];  // normal-equation matrix, first index the row
   double PointX[MaxPoints + 1];               // abscissas

@@ -143,4 +143,34 @@ TEST(ViewJsonReport, AWarningOnAFieldNamesItsCoefficient) {
       << j["printed_warning"];
 }
 
+TEST(ViewJsonReport, AFigureIsNullWhereTheJudgementKnowsItNot) {
+  // A summary made here: mnk solved and a lower degree is offered, but the
+  // judgement knows no digits; the JSON shows what it is told.
+  Summary s;
+  s.PointCount = 4;
+  s.Degree = 2;
+  s.Solved = true;
+  s.WeakestDigits = 9;
+  s.Lower = LowerDegree{};
+  s.Lower->Degree = 1;
+  s.Lower->P = 0.5;
+  Assessment a;
+  a.DigitsKnown = false;
+  a.Word = VerdictWord::Weak;
+  a.Absent = {Absence::ExactFit};
+  const json j = json::parse(JsonReport(s, a));
+  EXPECT_TRUE(j["weakest_digits"].is_null());
+  EXPECT_EQ(j["lower_degree"], 1);
+  EXPECT_EQ(j["lower"]["p"], 0.5);
+  EXPECT_EQ(j["verdict_word"], "weak");
+  EXPECT_TRUE(j["statistics"].is_null()) << "no statistics in the summary, none in the JSON";
+  a.DigitsKnown = true;
+  EXPECT_EQ(json::parse(JsonReport(s, a))["weakest_digits"], 9);
+  // One line for many files: the file first, then the same keys.
+  const nlohmann::ordered_json line = nlohmann::ordered_json::parse(JsonLine(s, a, "x.in"));
+  EXPECT_EQ(line.begin().key(), "file");
+  EXPECT_EQ(line["file"], "x.in");
+  EXPECT_EQ(line["lower_degree"], 1);
+}
+
 }  // namespace

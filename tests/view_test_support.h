@@ -21,6 +21,13 @@ inline mpq_class TwoTo(int e) {
   return q;
 }
 
+// n / d in lowest terms.
+inline mpq_class Ratio(long n, long d) {
+  mpq_class q(n, d);
+  q.canonicalize();
+  return q;
+}
+
 // The summary of a dialogue input.
 inline Summary Of(const std::string& input) {
   ViewInput in(input);

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The least-squares fit in exact arithmetic: the normal equations of the
 // stored doubles in whole numbers, solved by fraction-free elimination, the
-// inverse's diagonal and the condition number; and the plain way in
-// rationals, for any matrix, that the tests hold the whole-number way against.
+// inverse's diagonal and the condition number, and the exact residuals.
 #pragma once
 
 #include <gmpxx.h>
@@ -44,25 +43,6 @@ struct NormalInverse {
   double Condition = 0;
 };
 std::optional<NormalInverse> InvertNormalEquations(const WholeSystem& system);
-
-// The plain way, in rationals, for any matrix.
-using RationalMatrix = std::vector<std::vector<mpq_class>>;
-struct ExactSystem {
-  RationalMatrix Normal;       // Normal[i][j] = sum of x^(i+j), from 0
-  std::vector<mpq_class> Rhs;  // Rhs[i] = sum of y x^i
-};
-
-// The normal equations for `terms` coefficients (powers 0 .. terms-1).
-ExactSystem NormalEquations(const ScaledPoints& points, int terms);
-
-// The solution by elimination with row exchanges; none when singular.
-std::optional<std::vector<mpq_class>> SolveExact(RationalMatrix a, std::vector<mpq_class> b);
-
-// The inverse by Gauss-Jordan elimination with row exchanges; none when singular.
-std::optional<RationalMatrix> Inverse(RationalMatrix a);
-
-// ||A||_1: the largest column sum of magnitudes.
-mpq_class OneNorm(const RationalMatrix& a);
 
 // The residuals y - p(x) of the polynomial with coefficients c (power
 // order) at the points, exactly.

@@ -46,8 +46,11 @@ else()
   return()
 endif()
 
-# The summary of an input and its text, JSON and one-line forms.
-add_library(mnk_view_core STATIC
+# Everything of mnk-view but its entry point and its terminal platform: the
+# facts (the input read and fitted as mnk does, the exact fit, statistics,
+# digits, advice), the judgement, the words, and the printers (text, JSON,
+# summary line, terminal plot, SVG).
+add_library(mnk_view STATIC
   view/input.cpp
   view/rational.cpp
   view/exact_fit.cpp
@@ -61,25 +64,32 @@ add_library(mnk_view_core STATIC
   view/text_report.cpp
   view/json_report.cpp
   view/summary_line.cpp
+  view/ticks.cpp
+  view/plot_model.cpp
+  view/braille_canvas.cpp
+  view/terminal_plot.cpp
+  view/text_width.cpp
+  view/svg_plot.cpp
   view/files.cpp
 )
+mnk_layer_root(mnk_view extended solver dialogue view)
 if(EMSCRIPTEN)
-  target_sources(mnk_view_core PRIVATE view/standard_streams_wasm.cpp)
+  target_sources(mnk_view PRIVATE view/standard_streams_wasm.cpp)
   # The view's host side, for whatever links the view's code.
-  target_link_options(mnk_view_core INTERFACE
+  target_link_options(mnk_view INTERFACE
     "SHELL:--js-library ${PROJECT_SOURCE_DIR}/view/terminal_wasm.js")
-  set_property(TARGET mnk_view_core APPEND PROPERTY INTERFACE_LINK_DEPENDS
+  set_property(TARGET mnk_view APPEND PROPERTY INTERFACE_LINK_DEPENDS
     ${PROJECT_SOURCE_DIR}/view/terminal_wasm.js)
 else()
-  target_sources(mnk_view_core PRIVATE view/standard_streams_posix.cpp)
+  target_sources(mnk_view PRIVATE view/standard_streams_posix.cpp)
 endif()
-target_include_directories(mnk_view_core PUBLIC ${MNK_GMPXX_INCLUDE_DIR} ${MNK_MPFR_INCLUDE_DIR}
+target_include_directories(mnk_view PUBLIC ${MNK_GMPXX_INCLUDE_DIR} ${MNK_MPFR_INCLUDE_DIR}
   ${MNK_BOOST_MATH_INCLUDE_DIR})
-target_link_libraries(mnk_view_core PUBLIC mnk_core ${MNK_GMPXX_LIBRARY} ${MNK_MPFR_LIBRARY}
+target_link_libraries(mnk_view PUBLIC mnk_dialogue ${MNK_GMPXX_LIBRARY} ${MNK_MPFR_LIBRARY}
   ${MNK_GMP_LIBRARY} nlohmann_json::nlohmann_json)
-
-# The pictures: ticks, the Braille canvas, the terminal plot and the SVG.
-include(${PROJECT_SOURCE_DIR}/view/plots.cmake)
+# The names of its two former parts, for what still links them.
+add_library(mnk_view_core ALIAS mnk_view)
+add_library(mnk_view_plots ALIAS mnk_view)
 
 if(EMSCRIPTEN)
   add_executable(mnk-view view/main.cpp view/terminal_wasm.cpp)
@@ -87,14 +97,14 @@ if(EMSCRIPTEN)
 else()
   add_executable(mnk-view view/main.cpp view/terminal_posix.cpp)
 endif()
-target_link_libraries(mnk-view PRIVATE mnk_view_core mnk_view_plots)
+target_link_libraries(mnk-view PRIVATE mnk_view)
 target_compile_definitions(mnk-view PRIVATE MNK_VERSION="${PROJECT_VERSION}")
 
 # The usual hardening of a distribution's programs: checked string and
 # memory functions where the compiler can size the buffers, and relocations
 # made read-only at start. (mnk itself is static and has no relocations
 # left to protect.)
-foreach(target mnk_view_core mnk_view_plots mnk-view)
+foreach(target mnk_view mnk-view)
   target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 endforeach()
 if(NOT EMSCRIPTEN)
