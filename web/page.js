@@ -342,7 +342,7 @@ const fieldsOf = (line) => line.split(/\s*[\t,;]\s*|\s+/);
 // A number as a header line cannot start; the points themselves are given
 // to mnk as typed, and mnk says what it cannot read.
 const numberLike = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
-const commaDecimal = /^[+-]?\d*,\d+([eE][+-]?\d+)?$/;
+const commaDecimal = /^[+-]?\d+,\d+([eE][+-]?\d+)?$/;
 
 // The points typed: {pairs, header} or {problem}.
 function parsePoints(text) {
@@ -487,9 +487,10 @@ function fail(e) {
 
 // The bytes mnk has been given: everything typed, as the last run took it
 // (when it has ended, what it did not read is no input of it).
+// The panel's dialogue is its lines whole, as the file mnk would read them.
 function givenBytes() {
   if (state.run === null) return new Uint8Array(0);
-  if (state.run.status !== null) return concat(state.run.given);
+  if (state.run.status !== null && state.source === 'console') return concat(state.run.given);
   return concat(state.chunks.map((chunk) => chunk.bytes));
 }
 
@@ -518,7 +519,8 @@ async function rerun() {
       const run = await runDialogue(mnkProgram, state.chunks.slice());
       if (dialogue !== state.dialogue) return;
       state.run = run;
-      if (run.status !== null) state.chunks.length = run.read;  // typed after mnk ended: no input of it
+      // Typed after mnk ended: no input of it.
+      if (run.status !== null && state.source === 'console') state.chunks.length = run.read;
       show();
       sayNewOutput();
     } while (state.again && state.run.status === null);
@@ -667,19 +669,24 @@ function residualTable(residuals) {
       ...columns.map(([, f]) => ({ text: figure(f, key), className: 'number' }))]), 'residuals');
 }
 
+// A row per coefficient of the exact solution (where mnk fails there is
+// none of its own: the figures of each row are those JSON gives with mnk's
+// coefficients, and "-" without them).
 function statisticsPart(json, part) {
-  const st = json.statistics;
+  const st = json.statistics, exact = json.exact_solution ?? [];
   part.append(table('Statistics of the exact fit, per coefficient',
     ['term', 'estimate', 'std. error', 't value', 'p value'],
-    json.coefficients.map((row, k) => [{ text: term(row.power), head: true },
-      { text: g(json.exact_solution?.[k], 10), className: 'number' },
-      { text: g(row.standard_error, 10), className: 'number' },
-      { text: g(row.t, 6), className: 'number' }, { text: g(row.p, 3), className: 'number' }]), 'statistics'));
+    exact.map((value, k) => {
+      const row = json.coefficients?.[k] ?? {};
+      return [{ text: term(k), head: true }, { text: g(value, 10), className: 'number' },
+        { text: g(row.standard_error, 10), className: 'number' },
+        { text: g(row.t, 6), className: 'number' }, { text: g(row.p, 3), className: 'number' }];
+    }), 'statistics'));
   const degrees = (n) => `${n} ${n === 1 ? 'degree' : 'degrees'} of freedom`;
   const lines = [
     `Residual standard error: ${g(st.residual_standard_error, 10)} on ${degrees(st.df)}.`,
     `R²: ${g(st.r_squared, 10)}, adjusted R²: ${g(st.adjusted_r_squared, 10)}.`,
-    `F statistic: ${g(st.f, 6)} on ${json.coefficients.length - 1} and ${st.df} degrees of freedom, p-value: ${g(st.f_p, 3)}.`,
+    `F statistic: ${g(st.f, 6)} on ${exact.length - 1} and ${st.df} degrees of freedom, p-value: ${g(st.f_p, 3)}.`,
   ];
   if (st.absent) lines.push(`Absent: ${st.absent}.`);
   for (const line of lines) part.append(element('p', 'figures', line));
@@ -796,7 +803,7 @@ function reportBody(input, made) {
     part.append(residualTable(json.residuals));
     whole.append(part);
   }
-  if (json.statistics && json.coefficients?.length) {
+  if (json.statistics && json.exact_solution?.length) {
     const part = section('Statistics of the exact fit', 'statistics');
     statisticsPart(json, part);
     whole.append(part);

@@ -133,7 +133,8 @@ function textFigures(text) {
     return m === null ? [row] : [`a ${m[1]}`, m[2], m[3], m[4], m[5].startsWith('wrong') ? 'wrong' : m[5]];
   });
   const residuals = block('residuals ').map((row) => [row.slice(0, 21).trim(),
-    ...(row.startsWith('  at point') ? row.slice(21).match(/\d+(?=, x = )|-/g) : [row.slice(21, 47), row.slice(47, 73), row.slice(73)]
+    ...(row.startsWith('  at point') ? [...row.slice(21).matchAll(/(\d+), x = \S+|(?<=^|\s)-(?=\s|$)/g)].map((m) => m[1] ?? '-')
+      : [row.slice(21, 47), row.slice(47, 73), row.slice(73)]
       .map((cell) => cell.trim()).filter((cell) => cell !== ''))]);
   const statisticsAt = rows.indexOf('statistics of the exact fit');
   const statistics = [], figures = [];
@@ -309,7 +310,8 @@ async function fit(page) {
 async function checkPanelRun(page, input, name) {
   same(await downloaded(page), input, `${name}: the dialogue's bytes`);
   const mnk = nodeRun('mnk', [], Buffer.from(input, 'latin1'));
-  same(await terminalLines(page), panelScreen(input, mnk.out, mnk.status), `${name}: the console shows the whole dialogue`);
+  const readTo = haveView ? viewJson(input).failure?.line : undefined;
+  same(await terminalLines(page), panelScreen(input, mnk.out, mnk.status, readTo), `${name}: the console shows the whole dialogue`);
   if (haveView) await checkReport(page, input, name);
 }
 
@@ -332,6 +334,7 @@ parts.data = async () => {
     { name: 'three numbers on a line', text: '0 1\n1 2 3\n', problem: /Line 2, “1 2 3”, holds 3 fields/ },
   ];
   for (const c of cases) {
+    console.log(`the points: ${c.name}`);
     const before = await reportsSoFar(page);
     const state = await page.$eval('#report', (r) => r.dataset.state);
     await setPoints(page, c.text, c.how);
@@ -424,6 +427,8 @@ parts.data = async () => {
   same(await terminalLines(other), typedScreen, 'a page loaded with a typed dialogue\'s fragment: the same screen');
   same(await downloaded(other), `${typed.join('\n')}\n`, 'a page loaded with a typed dialogue\'s fragment: the same bytes');
   check(served.every((url) => !url.includes('points') && !url.includes('dialogue')), 'the fragment never reaches the server');
+  await other.close();
+  await page.bringToFront();
 
   // New dialogue asks before it throws typed input away.
   await setPoints(page, '0 1\n1 3\n');

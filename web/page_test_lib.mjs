@@ -199,10 +199,14 @@ export async function downloaded(page) {
 // the last line): each line's echo stands after what mnk wrote before it
 // read that line, so the count follows the first prompt, the points the
 // second, the degree the third, and the last line the coefficients. A run
-// that fails in the solver (status 1) reads no last line.
-export function panelScreen(input, output, status) {
+// that fails in the solver (status 1) reads no last line; one that fails on
+// a malformed number at line `readTo` (1 the count's) reads no line after
+// it, and its failure report follows that line's echo.
+export function panelScreen(input, output, status, readTo) {
   const lines = (input.match(/[^\n]*\n/g) ?? []).map((line) => line.slice(0, -1));
   const pairs = lines.length - 3, out = screenLines(output);
+  if (readTo === 1) return [out[0], lines[0], ...out.slice(1)];
+  if (readTo !== undefined && readTo <= pairs + 1) return [out[0], lines[0], out[1], ...lines.slice(1, readTo), ...out.slice(2)];
   return [out[0], lines[0], out[1], ...lines.slice(1, pairs + 1), out[2], lines[pairs + 1], ...out.slice(3, -1),
     ...(status === 0 ? [lines[pairs + 2]] : []), ''];
 }
