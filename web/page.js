@@ -820,6 +820,8 @@ function reportBody(input, made) {
   const details = element('details', 'text-view');
   const summary = element('summary', '', 'Show the text mnk-view prints');
   const text = element('pre', 'report-text');
+  text.tabIndex = 0;  // it scrolls sideways on a narrow screen
+  text.setAttribute('aria-label', 'mnk-view\'s report as text');
   const fill = async () => {
     if (text.dataset.filled) return text.textContent;
     const written = await textReport(input, made);

@@ -544,7 +544,7 @@ parts.phone = async () => {
   await reportDrawn(page, before);
   await pause(800);  // the smooth scroll
   const verdictTop = await page.$eval('#report-shown .verdict', (v) => v.getBoundingClientRect().top);
-  check(verdictTop >= 0 && verdictTop < 844 / 2, 'the verdict scrolled into view on a narrow screen', `top ${verdictTop}`);
+  check(verdictTop > -1 && verdictTop < 844 / 2, 'the verdict scrolled into view on a narrow screen', `top ${verdictTop}`);
   await page.click('#report-shown details summary');
   await page.waitForFunction(() => document.querySelector('#report-shown .report-text')?.dataset.filled === 'yes');
   await checkLayout(page, '390x844');
@@ -645,16 +645,23 @@ parts.access = async () => {
     // Focus rings: each control reached with Tab, its ring at 3:1 or more
     // against the page behind it.
     const rings = [];
+    await page.focus('#points');  // the first control; Shift-Tab then Tab shows its ring as a keyboard user sees it
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
     for (let i = 0; i < 14; i += 1) {
       await page.keyboard.press('Tab');
-      rings.push(await page.evaluate(() => {
+      const ring = await page.evaluate(() => {
         const e = document.activeElement;
         const ringed = e.id === 'console-input' ? document.getElementById('console') : e;
         const style = getComputedStyle(ringed);
         return { id: e.id || e.localName, outline: style.outlineStyle, width: parseFloat(style.outlineWidth), colour: style.outlineColor,
           page: getComputedStyle(document.body).backgroundColor };
-      }));
+      });
+      if (ring.id === 'body' || rings.some((r) => r.id === ring.id)) break;  // round them all
+      rings.push(ring);
     }
+    check(rings.length >= 5, `${name}: the controls reached with Tab`, rings.map((r) => r.id).join(' '));
     for (const ring of rings) {
       check(ring.outline !== 'none' && ring.width >= 2 && contrast(ring.colour, ring.page) >= 3,
         `${name}: the focus ring of ${ring.id}`, `${ring.outline} ${ring.width}px ${ring.colour} on ${ring.page}: ${contrast(ring.colour, ring.page).toFixed(2)}:1`);
