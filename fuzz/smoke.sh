@@ -17,7 +17,7 @@ seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 
 cmake -S "$here/.." -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DMNK_FUZZ=ON -DBUILD_TESTING=OFF
-cmake --build "$build" -j2 --target mnk_dialogue_fuzz mnk_token_fuzz mnk_render_fuzz
+cmake --build "$build" -j"${CI_JOBS:-$(nproc)}" --target mnk_dialogue_fuzz mnk_token_fuzz mnk_render_fuzz
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

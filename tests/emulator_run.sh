@@ -6,10 +6,13 @@
 #
 # The rule: a run that exits non-zero having written nothing at all to
 # standard output never reached the program (a test program writes its
-# banner first, mnk its first prompt). It is recorded in LOG, with what the
+# banner first, mnk its first prompt), unless its status is one with which
+# a program of this project ends on its own before writing anything there:
+# 2, mnk-view's usage error or a file it cannot read or write, said on
+# standard error. Such a start failure is recorded in LOG, with what the
 # emulator wrote to standard error, and started once more; a second such
-# failure, or any failure after the program wrote something, is the
-# program's own and is passed on as it is.
+# failure, a program's own status, or any failure after the program wrote
+# something, is passed on as it is.
 #
 # Whether anything was written can be seen when standard output is a pipe
 # with a reader (the run writes through a pipe of this script's, copied on
@@ -79,9 +82,13 @@ run_once() {
   esac
 }
 
+# The statuses a program of this project gives on its own with nothing on
+# standard output (see above): never taken for the emulator's.
+own_silent_statuses=" 2 "
+
 echo S >>"$log"
 run_once "$@"
-if [ "$status" != 0 ] && [ "$wrote" = no ]; then
+if [ "$status" != 0 ] && [ "$wrote" = no ] && [[ $own_silent_statuses != *" $status "* ]]; then
   {
     printf 'R %s status %s, nothing written: an emulator start failure, started once more: %s\n' \
       "$(date -u +%FT%TZ)" "$status" "$*"

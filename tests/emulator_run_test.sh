@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The emulator wrapper's rule, with stand-in emulators: a start failure
-# (non-zero, nothing written) is started once more and recorded; a second
-# one, or a failure after output, stands; what cannot be watched passes
+# (non-zero, nothing written, not a program's own silent status) is started
+# once more and recorded; a second one, a program's own silent status, or a
+# failure after output, stands; what cannot be watched passes
 # through as it is.
 #   emulator_run_test.sh WRAPPER
 set -euo pipefail
@@ -72,6 +73,16 @@ out=$(bash "$wrapper" "$work/log" "$work/flaky" "$work/count" 0 sh -c 'echo part
 check "failure after output" $'partial\nstatus 4' "$out"
 check "its standard error" "why" "$(cat "$work/err")"
 check "no restart after output" 0 "$(grep -c '^R ' "$work/log" || true)"
+
+# 3b. A program's own silent status (a usage error: status 2, nothing on
+# standard output, its message on standard error) is not a start failure.
+rm -f "$work/count" "$work/log"
+out=$(bash "$wrapper" "$work/log" "$work/flaky" "$work/count" 0 sh -c 'echo "usage: x" >&2; exit 2' \
+  <"$work/input" 2>"$work/err"; echo "status $?")
+check "a program's own silent status" "status 2" "$out"
+check "its message" "usage: x" "$(cat "$work/err")"
+check "no restart for a program's own silent status" 0 "$(grep -c '^R ' "$work/log" || true)"
+check "its start recorded" 1 "$(grep -c '^S$' "$work/log")"
 
 # 4. Standard output a regular file: what was written is seen by its offset.
 rm -f "$work/count" "$work/log"

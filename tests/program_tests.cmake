@@ -72,11 +72,43 @@ if(mnk_view_binary)
       ${mnk_emulator_words})
   set_tests_properties(ViewSvg.WellFormedRenderedAndAsCommitted PROPERTIES SKIP_RETURN_CODE 77)
   # Against the build machine's own mnk-view, when a cross build is given one.
+  # A number as three digits, as the vectors' file names have it.
+  function(mnk_three_digits number out)
+    string(LENGTH "${number}" width)
+    math(EXPR pad "3 - ${width}")
+    string(SUBSTRING "000" 0 ${pad} lead)
+    set(${out} "${lead}${number}" PARENT_SCOPE)
+  endfunction()
+  # Every vector and example, in groups of ten vectors (and the examples as
+  # one group), a test each so that they run side by side.
   if(mnk_reference_view)
-    add_test(NAME ViewSameBytes.EveryVectorAndExampleAsTheReferenceBuild
+    file(GLOB mnk_same_bytes_vectors RELATIVE ${mnk_source_dir} CONFIGURE_DEPENDS
+      ${mnk_tests_dir}/vectors/*.in)
+    file(GLOB mnk_same_bytes_examples RELATIVE ${mnk_source_dir} CONFIGURE_DEPENDS
+      ${mnk_source_dir}/examples/*.in)
+    list(SORT mnk_same_bytes_vectors)
+    list(LENGTH mnk_same_bytes_vectors mnk_vector_count)
+    set(mnk_same_bytes_groups "")
+    foreach(first RANGE 0 ${mnk_vector_count} 10)
+      if(first LESS mnk_vector_count)
+        list(SUBLIST mnk_same_bytes_vectors ${first} 10 group)
+        math(EXPR last "${first} + 9")
+        if(last GREATER_EQUAL mnk_vector_count)
+          math(EXPR last "${mnk_vector_count} - 1")
+        endif()
+        mnk_three_digits(${first} first_text)
+        mnk_three_digits(${last} last_text)
+        set(name ViewSameBytes.Vectors${first_text}To${last_text})
+        list(APPEND mnk_same_bytes_groups ${name})
+        add_test(NAME ${name}
+          COMMAND bash ${mnk_tests_dir}/view_same_bytes_test.sh ${mnk_reference_view}
+            ${mnk_view_binary} ${mnk_source_dir} ${group} -- ${mnk_emulator_words})
+      endif()
+    endforeach()
+    add_test(NAME ViewSameBytes.Examples
       COMMAND bash ${mnk_tests_dir}/view_same_bytes_test.sh ${mnk_reference_view}
-        ${mnk_view_binary} ${mnk_source_dir} ${mnk_emulator_words})
-    set_tests_properties(ViewSameBytes.EveryVectorAndExampleAsTheReferenceBuild PROPERTIES
+        ${mnk_view_binary} ${mnk_source_dir} ${mnk_same_bytes_examples} -- ${mnk_emulator_words})
+    set_tests_properties(${mnk_same_bytes_groups} ViewSameBytes.Examples PROPERTIES
       SKIP_RETURN_CODE 77)
   endif()
 endif()

@@ -478,8 +478,15 @@ MnkOutcome OutcomeOfMnk(const std::string& out) {
   return o;
 }
 
-TEST(ViewProgram, EveryVectorGivesMnksOwnFieldsAndFailure) {
-  for (int n = 0; n < 300; ++n) {
+// The 300 vectors in groups of ten, a test each, so that the groups run side
+// by side: under an emulator every vector is two program starts.
+constexpr int VectorGroupSize = 10;
+
+class EveryVector : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryVector, GivesMnksOwnFieldsAndFailure) {
+  const int first = GetParam() * VectorGroupSize;
+  for (int n = first; n < first + VectorGroupSize; ++n) {
     char stem[16];
     std::snprintf(stem, sizeof stem, "/%03d.in", n);
     const std::string input = ReadFile(std::string(MNK_VECTOR_DIR) + stem);
@@ -495,6 +502,15 @@ TEST(ViewProgram, EveryVectorGivesMnksOwnFieldsAndFailure) {
     EXPECT_EQ(view.status, mnk.failureClass.empty() ? 0 : 1) << stem;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(ViewProgram, EveryVector, ::testing::Range(0, 300 / VectorGroupSize),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           char name[32];
+                           const int first = info.param * VectorGroupSize;
+                           std::snprintf(name, sizeof name, "Vectors%03dTo%03d", first,
+                                         first + VectorGroupSize - 1);
+                           return std::string(name);
+                         });
 
 std::vector<std::string> FieldsOfMnk(const std::string& out) {
   return OutcomeOfMnk(out).fields;

@@ -3,15 +3,22 @@
 # mnk-view of another build gives the same bytes as a reference build's (the
 # native one's): for every vector and example, the text report, the JSON
 # with the SVG picture beside it, and the exit status.
-#   view_same_bytes_test.sh REFERENCE MNK_VIEW SOURCE_DIR [EMULATOR...]
-# MNK_VIEW is started through the build's emulator words, if any. Without a
-# REFERENCE program (an empty argument or no such file) the test is skipped.
+#   view_same_bytes_test.sh REFERENCE MNK_VIEW SOURCE_DIR INPUT... -- [EMULATOR...]
+# Each INPUT is a path below SOURCE_DIR; the build names them in groups, a
+# test each, so that the groups run side by side. MNK_VIEW is started
+# through the build's emulator words, if any. Without a REFERENCE program
+# (an empty argument or no such file) the test is skipped.
 set -euo pipefail
 reference=$1
 view=$2
 source=$3
 shift 3
+inputs=()
+while [ $# -gt 0 ] && [ "$1" != -- ]; do inputs+=("$source/$1"); shift; done
+[ $# -gt 0 ] || { echo "usage: view_same_bytes_test.sh REFERENCE MNK_VIEW SOURCE_DIR INPUT... -- [EMULATOR...]" >&2; exit 2; }
+shift
 emulator=("$@")
+[ ${#inputs[@]} -gt 0 ] || { echo "no inputs given" >&2; exit 2; }
 if [ -z "$reference" ] || [ ! -x "$reference" ]; then
   echo "no reference mnk-view to compare with (configure with -DMNK_REFERENCE_VIEW=...)"
   exit 77
@@ -33,7 +40,8 @@ run() {
 }
 
 compared=0
-for input in "$source"/tests/vectors/*.in "$source"/examples/*.in; do
+for input in "${inputs[@]}"; do
+  [ -f "$input" ] || { echo "${input#"$source"/}: no such input" >&2; exit 1; }
   for form in text json; do
     rm -f "$work"/*.svg
     run reference "$input" "$form" "$reference"

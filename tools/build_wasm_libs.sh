@@ -34,9 +34,8 @@ cache_dir=$(cd "$1" && pwd)
 prefix="$cache_dir/prefix"
 stamp="$prefix/.versions"
 logs="$cache_dir/logs"
-# The machine is shared: a few jobs, never more than three.
-jobs=$(nproc)
-[ "$jobs" -le 3 ] || jobs=3
+# As many jobs as the machine has cores, or CI_JOBS where that is set.
+jobs=${CI_JOBS:-$(nproc)}
 
 source_list=/etc/apt/sources.list.d/mnk-deb-src.sources
 machine_list=/etc/apt/sources.list.d/debian.sources
