@@ -9,7 +9,8 @@
 //             same bytes: its verdict, its figures in the tables, its text
 //             and its picture
 //   data      the data panel: pasted and typed points, the degree, the
-//             examples, the advice applied, the URL's fragment, New dialogue
+//             URL's fragment, New dialogue
+//   examples  each example loaded, and its advice applied
 //   verdicts  the verdict bar's colour, word and icon for each verdict word
 //   phone     390x844: nothing wider than the screen, typing through the
 //             input element as an on-screen keyboard does, the verdict
@@ -33,7 +34,7 @@ import path from 'node:path';
 import { createRequire } from 'node:module';
 import {
   browser, buildDir, check, contrast, downloaded, finish, haveView, hue, load, newPage, nodeRun, origin,
-  pageDir, pageErrors, panelScreen, readSource, reportDrawn, reportsSoFar, same, screenLines, served,
+  pageDir, pageErrors, panelScreen, profile, readSource, reportDrawn, reportsSoFar, same, screenLines, served,
   settled, skip, sourceDir, terminalLines, viewJson,
 } from './page_test_lib.mjs';
 
@@ -179,7 +180,7 @@ async function checkReport(page, input, name) {
     figures.figures.map((line) => line[0].toLowerCase() + line.slice(1).replace(/\.$/, '')), `${name}: the figures`);
   // The picture: mnk-view's, element for element, or its note where it has
   // no point to draw.
-  const svgFile = path.join(buildDir, 'web-test-picture.svg');
+  const svgFile = path.join(profile, 'picture.svg');  // each test's own: they run side by side
   nodeRun('mnk-view', ['--no-plot', '--svg', svgFile, '-'], bytes);
   const svg = fs.readFileSync(svgFile, 'utf8');
   if (svg.includes('<circle')) {
@@ -371,35 +372,6 @@ parts.data = async () => {
   await settled(page);
   await checkPanelRun(page, '5\n0 1\n1 3\n2 5\n3 4\n4 9\n2\n\n', 'a point typed');
 
-  // The examples, each with its description, each run as its file reads.
-  const examples = JSON.parse(fs.readFileSync(path.join(pageDir, 'contents.json'), 'utf8')).examples;
-  const listed = await page.$$eval('#example option', (options) => options.slice(1).map((o) => o.textContent));
-  const readme = readSource('examples/README.md');
-  same(listed.length, fs.readdirSync(path.join(sourceDir, 'examples')).filter((f) => f.endsWith('.in')).length, 'an example for each input of examples/');
-  for (const [i, example] of examples.entries()) {
-    check(readme.includes(`| \`${example.name}.in\` |`) && listed[i].startsWith(`${example.name}: `) && listed[i].length > example.name.length + 10,
-      `the example ${example.name} listed with its description`, listed[i]);
-    before = await reportsSoFar(page);
-    await page.select('#example', example.name);
-    await reportDrawn(page, before);
-    await settled(page);
-    await checkPanelRun(page, example.input.replace(/\r\n/g, '\n'), `the example ${example.name}`);
-    same(await notice(), `Example ${listed[i]}.`, `the example ${example.name}: its notice`);
-    // Apply the advice: the bytes mnk-view's --write-advice writes, run.
-    const adviceFile = path.join(buildDir, 'web-test-advice.in');
-    fs.rmSync(adviceFile, { force: true });
-    nodeRun('mnk-view', ['--no-plot', '--write-advice', adviceFile, '-'], Buffer.from(example.input, 'latin1'));
-    const disabled = await page.$eval('#apply-advice', (b) => b.disabled);
-    same(disabled, !fs.existsSync(adviceFile), `the example ${example.name}: "Apply the advice" there when there is a proposal`);
-    if (!disabled) {
-      before = await reportsSoFar(page);
-      await page.click('#apply-advice');
-      await reportDrawn(page, before);
-      await settled(page);
-      await checkPanelRun(page, fs.readFileSync(adviceFile, 'latin1'), `the advice for ${example.name}`);
-    }
-  }
-
   // The URL's fragment holds the input, and a page loaded with it runs it:
   // the panel's points and degree, or a dialogue typed at the console.
   await setPoints(page, 'x y\n1 2\n2 3\n3 5\n');
@@ -444,6 +416,43 @@ parts.data = async () => {
     'discarded: an empty panel, a new dialogue, no fragment');
   await page.click('#restart');
   same(await page.$eval('#confirm-discard', (d) => d.open), false, 'nothing typed: New dialogue does not ask');
+};
+
+// The examples, each with its description, each run as its file reads,
+// and the advice of each applied.
+parts.examples = async () => {
+  if (!haveView) skip('mnk-view is not in this build: the examples need its report');
+  const page = await newPage();
+  await load(page);
+  const notice = () => page.$eval('#data-notice', (p) => p.textContent);
+  const examples = JSON.parse(fs.readFileSync(path.join(pageDir, 'contents.json'), 'utf8')).examples;
+  const listed = await page.$$eval('#example option', (options) => options.slice(1).map((o) => o.textContent));
+  const readme = readSource('examples/README.md');
+  same(listed.length, fs.readdirSync(path.join(sourceDir, 'examples')).filter((f) => f.endsWith('.in')).length, 'an example for each input of examples/');
+  for (const [i, example] of examples.entries()) {
+    check(readme.includes(`| \`${example.name}.in\` |`) && listed[i].startsWith(`${example.name}: `) && listed[i].length > example.name.length + 10,
+      `the example ${example.name} listed with its description`, listed[i]);
+    let before = await reportsSoFar(page);
+    await page.select('#example', example.name);
+    await reportDrawn(page, before);
+    await settled(page);
+    await checkPanelRun(page, example.input.replace(/\r\n/g, '\n'), `the example ${example.name}`);
+    same(await notice(), `Example ${listed[i]}.`, `the example ${example.name}: its notice`);
+    // Apply the advice: the bytes mnk-view's --write-advice writes, run.
+    const adviceFile = path.join(profile, 'advice.in');
+    fs.rmSync(adviceFile, { force: true });
+    nodeRun('mnk-view', ['--no-plot', '--write-advice', adviceFile, '-'], Buffer.from(example.input, 'latin1'));
+    const disabled = await page.$eval('#apply-advice', (b) => b.disabled);
+    same(disabled, !fs.existsSync(adviceFile), `the example ${example.name}: "Apply the advice" there when there is a proposal`);
+    if (!disabled) {
+      before = await reportsSoFar(page);
+      await page.click('#apply-advice');
+      await reportDrawn(page, before);
+      await settled(page);
+      await checkPanelRun(page, fs.readFileSync(adviceFile, 'latin1'), `the advice for ${example.name}`);
+    }
+  }
+
 };
 
 // The verdict bar for each verdict word: its colour (a hue of green, amber

@@ -110,7 +110,7 @@ add_dependencies(mnk_npm ${mnk_npm_depends})
 # own browser and server), and the package installed as a user installs
 # it. (They skip, saying why, where Chromium, the test's npm modules or npm
 # are missing.)
-foreach(part IN ITEMS Dialogue:dialogue DataPanel:data Verdicts:verdicts Phone:phone
+foreach(part IN ITEMS Dialogue:dialogue DataPanel:data Examples:examples Verdicts:verdicts Phone:phone
     Failures:failures Accessibility:access Speed:speed)
   string(REGEX REPLACE ":.*" "" name ${part})
   string(REGEX REPLACE ".*:" "" part ${part})
