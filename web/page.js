@@ -476,7 +476,7 @@ function showFailure(sentence) {
   consoleArea.classList.add('failed');
   document.documentElement.classList.add('page-failed');
   statusLine.textContent = '';
-  for (const control of [consoleInput, downloadButton, adviceButton]) control.disabled = true;
+  for (const control of [consoleInput, downloadButton, adviceButton, $('fit'), degreeSelect, exampleSelect]) control.disabled = true;
 }
 
 function fail(e) {
