@@ -419,7 +419,9 @@ TEST(ViewProgram, WrittenAdviceIsWhatMnkPrintsOnIt) {
       // Centred first, as the verdict lists it; without a mean, the lower degree.
       {"centred before the lower degree", noisySquare, "centred"},
   };
-  const std::string path = ::testing::TempDir() + "mnk-view-advice.in";
+  // A name of this process's own: the suites of several builds run at once.
+  const std::string path =
+      ::testing::TempDir() + "mnk-view-advice-" + std::to_string(getpid()) + ".in";
   for (const AdviceCase& c : cases) {
     std::remove(path.c_str());
     const ProgramRun view = View({"--json", "--write-advice", path}, c.input);
