@@ -438,6 +438,15 @@ parts.examples = async () => {
     await settled(page);
     await checkPanelRun(page, example.input.replace(/\r\n/g, '\n'), `the example ${example.name}`);
     same(await notice(), `Example ${listed[i]}.`, `the example ${example.name}: its notice`);
+    // "Copy coefficients": mnk's fields and the exact values, a line a power.
+    const json = viewJson(example.input);
+    if (json.coefficients.length > 0) {
+      await page.click('#report-shown .report-part .copy button');
+      await page.waitForFunction(() => document.querySelector('#report-shown .copied').textContent !== '');
+      same(await page.evaluate(() => navigator.clipboard.readText()),
+        ['power\tmnk prints\texact (17 digits)', ...json.coefficients.map((c) => `${c.power}\t${c.field.trim()}\t${c.exact_text}`)].join('\n') + '\n',
+        `the example ${example.name}: the coefficients copied`);
+    }
     // Apply the advice: the bytes mnk-view's --write-advice writes, run.
     const adviceFile = path.join(profile, 'advice.in');
     fs.rmSync(adviceFile, { force: true });
