@@ -26,7 +26,7 @@ fail() {
 npm pack --silent --pack-destination "$work" "$package" >/dev/null
 tarball=$work/mnk-$version.tgz
 [ -f "$tarball" ] || { echo "npm pack made no $tarball"; exit 1; }
-expected="LICENSE README.md mnk mnk.wasm package.json web/index.html web/mnk.js web/mnk.wasm
+expected="LICENSE README.md mnk mnk.wasm package.json web/contents.json web/index.html web/mnk.js web/mnk.wasm
   web/page.css web/page.js web/warm-up.in"
 if [ "$have_view" = 1 ]; then
   expected="$expected mnk-view mnk-view.wasm web/mnk-view.js web/mnk-view.wasm"

@@ -3,7 +3,7 @@
 # packaging/packaging.cmake for that build only.
 #
 # build-wasm/web/ is the page as a static server serves it: index.html,
-# page.js, page.css, and the page's programs, mnk.js and mnk-view.js beside
+# page.js, page.css, contents.json (the examples), and the page's programs, mnk.js and mnk-view.js beside
 # their .wasm. They are linked from the sources and libraries of mnk and
 # mnk-view, a second time, as modules a page starts (not programs for
 # Node); their code is the Node programs' code.
@@ -75,6 +75,16 @@ foreach(file index.html page.js page.css ../examples/exact-quintic.in:warm-up.in
     DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${file} VERBATIM)
   list(APPEND mnk_page_outputs ${mnk_page_dir}/${name})
 endforeach()
+# What the page offers to load: the examples with their descriptions, and
+# whether this build holds mnk-view.
+file(GLOB mnk_example_inputs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.in)
+find_program(MNK_NODE node REQUIRED)
+add_custom_command(OUTPUT ${mnk_page_dir}/contents.json
+  COMMAND ${MNK_NODE} ${CMAKE_CURRENT_LIST_DIR}/contents.mjs ${PROJECT_SOURCE_DIR}/examples
+    $<TARGET_EXISTS:mnk-view> ${mnk_page_dir}/contents.json
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/contents.mjs ${PROJECT_SOURCE_DIR}/examples/README.md
+    ${mnk_example_inputs} VERBATIM)
+list(APPEND mnk_page_outputs ${mnk_page_dir}/contents.json)
 add_custom_target(mnk_page ALL DEPENDS ${mnk_page_outputs} ${mnk_page_programs})
 
 # The package folder: the Node programs with their modules, the page, the
@@ -96,12 +106,18 @@ add_custom_target(mnk_npm ALL
   VERBATIM)
 add_dependencies(mnk_npm ${mnk_npm_depends})
 
-# The page in headless Chromium, and the package installed as a user
-# installs it. (Both skip, saying why, where Chromium, the test's npm
-# modules or npm are missing.)
-add_test(NAME Web.PageInHeadlessChromium
-  COMMAND node ${CMAKE_CURRENT_LIST_DIR}/page_test.mjs ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR})
-set_tests_properties(Web.PageInHeadlessChromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+# The page in headless Chromium, a test for each part of it (each with its
+# own browser and server), and the package installed as a user installs
+# it. (They skip, saying why, where Chromium, the test's npm modules or npm
+# are missing.)
+foreach(part IN ITEMS Dialogue:dialogue DataPanel:data Examples:examples Verdicts:verdicts Phone:phone
+    Failures:failures Accessibility:access Speed:speed)
+  string(REGEX REPLACE ":.*" "" name ${part})
+  string(REGEX REPLACE ".*:" "" part ${part})
+  add_test(NAME Web.Page${name}
+    COMMAND node ${CMAKE_CURRENT_LIST_DIR}/page_test.mjs ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${part})
+  set_tests_properties(Web.Page${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+endforeach()
 add_test(NAME Web.NpmPackageInstallsAndRuns
   COMMAND bash ${PROJECT_SOURCE_DIR}/tests/npm_package_test.sh ${mnk_npm_dir}
     ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION} $<TARGET_EXISTS:mnk-view>)
