@@ -30,11 +30,15 @@ bool RunAndCatch(Console& console, ProgramFailure& failure) {
 }
 
 // One run of the dialogue on `input` (delivered in reads of at most `chunk`
-// bytes), written to `out`.
+// bytes, or a piece per read), written to `out`.
 struct DialogueRun {
   explicit DialogueRun(std::string input, MemorySink sink = MemorySink(),
                        size_t chunk = Console::BlockSize)
       : in(std::move(input), chunk), out(std::move(sink)), console(in, out) {
+    failed = RunAndCatch(console, failure);
+  }
+  explicit DialogueRun(const std::vector<std::string>& pieces, MemorySink sink = MemorySink())
+      : in(pieces), out(std::move(sink)), console(in, out) {
     failed = RunAndCatch(console, failure);
   }
   ChunkedSource in;
@@ -136,20 +140,6 @@ TEST(Dialogue, LimitsAreRefusedAfterTheirStatement) {
   EXPECT_EQ(Workspace.PointX[50], 49.0);
 }
 
-// One run of the dialogue on input delivered a piece per read (see
-// ChunkedSource), written to `out`.
-struct ScriptedRun {
-  explicit ScriptedRun(std::vector<std::string> pieces, MemorySink sink = MemorySink())
-      : in(std::move(pieces)), out(std::move(sink)), console(in, out) {
-    failed = RunAndCatch(console, failure);
-  }
-  ChunkedSource in;
-  MemorySink out;
-  Console console;
-  bool failed = false;
-  ProgramFailure failure{};
-};
-
 const std::string Prompts =
     "Vvedite kol-vo tochek grafika\r\nVvedite pari x i y\r\nVvedite stepenb polinoma\r\n";
 
@@ -181,7 +171,7 @@ TEST(Dialogue, EachEndOfInputAnswersOneRead) {
       {"broken pipe at the first read", {"", "1\r\n"}, 0, Prompts, true, 4},
   };
   for (const EndOfInputCase& c : cases) {
-    const ScriptedRun run(c.pieces, MemorySink(SinkKind::CharacterDevice));
+    const DialogueRun run(c.pieces, MemorySink(SinkKind::CharacterDevice));
     EXPECT_EQ(run.failed, c.failsInvalidOp) << c.name;
     if (c.failsInvalidOp) {
       EXPECT_EQ(run.failure.Kind, FailureKind::InvalidOp) << c.name;
@@ -223,7 +213,7 @@ TEST(Dialogue, OutputFailuresAreRaisedByTheNextCheck) {
        "Vvedite kol-vo tochek grafika\r\n"},
   };
   for (const WriteFailureCase& c : cases) {
-    const ScriptedRun run(c.lines, MemorySink(c.kind, c.failWith, c.failFrom));
+    const DialogueRun run(c.lines, MemorySink(c.kind, c.failWith, c.failFrom));
     ASSERT_TRUE(run.failed) << c.name;
     EXPECT_EQ(run.failure.Kind, FailureKind::InOut) << c.name;
     EXPECT_EQ(run.failure.Detail, c.detail) << c.name;

@@ -39,12 +39,12 @@ PlotModel MakePlotModel(const Summary& s);
 CurvePoints SampleCurves(const PlotModel& m, const std::vector<double>& xs);
 
 // Whether a picture draws the exact curve: only where it would not look the
-// same as mnk's at the picture's own resolution. `draw` turns the samples of
-// one curve into what the picture makes of them (its dots, its path data),
-// and no samples into nothing drawn.
-template <typename Draw>
-bool ExactCurveShows(const CurvePoints& curves, Draw draw) {
-  return !curves.Exact.empty() && !(draw(curves.Mnk) == draw(curves.Exact));
+// same as mnk's at the picture's own resolution. `mnk` and `exact` are what
+// the picture makes of each curve's samples (its dots, its path data; no
+// samples, nothing drawn).
+template <typename Drawn>
+bool ExactCurveShows(const CurvePoints& curves, const Drawn& mnk, const Drawn& exact) {
+  return !curves.Exact.empty() && !(mnk == exact);
 }
 
 // Horner's rule in double: drawing needs no more.

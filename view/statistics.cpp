@@ -124,6 +124,27 @@ std::optional<double> PartialFP(const mpq_class& low, const mpq_class& high, lon
   return Finite(UpperTail(dropped, df, f));
 }
 
+namespace {
+
+// SE = sqrt(s² [(XᵀX)⁻¹]kk), t = coefficient / SE, p two-sided; t and p only
+// when the fit is not exact. SE² = num / den and t² = a² / SE² stay
+// fractions out of lowest terms: the roots take them so, and reducing them
+// costs more than the rest.
+CoefficientStatistics OfCoefficient(const mpq_class& a, const mpq_class& inverse,
+                                    const mpq_class& variance, bool exact, long df) {
+  CoefficientStatistics c;
+  const mpz_class num = variance.get_num() * inverse.get_num();
+  const mpz_class den = variance.get_den() * inverse.get_den();
+  c.StandardError = SquareRoot(num, den);
+  if (exact) return c;
+  const double t = SquareRoot(a.get_num() * a.get_num() * den, a.get_den() * a.get_den() * num);
+  c.T = sgn(a) < 0 ? -t : t;
+  c.P = Finite(TwoSidedP(*c.T, df));
+  return c;
+}
+
+}  // namespace
+
 FitStatistics Statistics(const ExactFitFacts& fit) {
   FitStatistics s;
   const long terms = static_cast<long>(fit.Coefficients.size());
@@ -142,22 +163,10 @@ FitStatistics Statistics(const ExactFitFacts& fit) {
   s.ResidualStandardError = SquareRoot(variance);
   if (spread)
     s.AdjustedRSquared = NearestDouble(1 - variance / (fit.TotalSumOfSquares / (fit.Points - 1)));
-  // 3. Per coefficient: SE = sqrt(s² [(XᵀX)⁻¹]kk), t = coefficient / SE, p two-sided.
-  // SE² = num / den and t² = a² / SE² stay fractions out of lowest terms:
-  // the roots take them so, and reducing them costs more than the rest.
-  for (long k = 0; k < terms; ++k) {
-    const size_t at = static_cast<size_t>(k);
-    const mpq_class& inverse = fit.InverseDiagonal[at];
-    const mpz_class num = variance.get_num() * inverse.get_num();
-    const mpz_class den = variance.get_den() * inverse.get_den();
-    CoefficientStatistics& c = s.Coefficients[at];
-    c.StandardError = SquareRoot(num, den);
-    if (exact) continue;
-    const mpq_class& a = fit.Coefficients[at];
-    const double t = SquareRoot(a.get_num() * a.get_num() * den, a.get_den() * a.get_den() * num);
-    c.T = sgn(a) < 0 ? -t : t;
-    c.P = Finite(TwoSidedP(*c.T, s.Df));
-  }
+  // 3. Per coefficient.
+  for (size_t k = 0; k < fit.Coefficients.size(); ++k)
+    s.Coefficients[k] =
+        OfCoefficient(fit.Coefficients[k], fit.InverseDiagonal[k], variance, exact, s.Df);
   // 4. F on (degree, df): the explained against the residual mean square.
   if (degree != 0 && !exact) {
     const mpq_class f = (fit.TotalSumOfSquares - fit.SumOfSquares) / degree / variance;

@@ -264,7 +264,8 @@ Picture Place(const Summary& s) {
     return ys.empty() ? std::string() : CurveData(p.Main, m.SampleX, ys);
   };
   p.MnkData = data(m.Samples.Mnk);
-  if (ExactCurveShows(m.Samples, data)) p.ExactData = data(m.Samples.Exact);
+  const std::string exact = data(m.Samples.Exact);
+  if (ExactCurveShows(m.Samples, p.MnkData, exact)) p.ExactData = exact;
   return p;
 }
 

@@ -105,11 +105,10 @@ struct Drawing {
 Drawing Draw(const Frame& f, const PlotModel& m, bool ascii) {
   Drawing d{BrailleCanvas(f.Cells, f.Rows)};
   const CurvePoints curves = SampleCurves(m, CurveAbscissas(f));
-  d.ExactShown = ExactCurveShows(curves, [&](const std::vector<double>& ys) {
-    BrailleCanvas alone(f.Cells, f.Rows);
-    DrawCurve(alone, f, ys, kMnk, 1);
-    return alone.Dots();
-  });
+  BrailleCanvas mnkAlone(f.Cells, f.Rows), exactAlone(f.Cells, f.Rows);
+  DrawCurve(mnkAlone, f, curves.Mnk, kMnk, 1);
+  DrawCurve(exactAlone, f, curves.Exact, kExact, 1);
+  d.ExactShown = ExactCurveShows(curves, mnkAlone.Dots(), exactAlone.Dots());
   if (d.ExactShown) DrawCurve(d.Canvas, f, curves.Exact, kExact, ascii ? 1 : 2);
   DrawCurve(d.Canvas, f, curves.Mnk, kMnk, 1);
   for (size_t i = 0; i < m.X.size(); ++i)
