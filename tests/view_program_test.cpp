@@ -372,6 +372,19 @@ TEST(ViewOutputFaults, AFailedFileLeavesTheOldOne) {
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"advice.in", "fit.svg"}));
 }
 
+// A symbolic link to the file is kept: its target is what is replaced.
+TEST(ViewOutputFaults, ALinkKeepsPointingAtTheNewFile) {
+  const ScratchFolder folder("mnk-view-link");
+  const std::string target = folder / "fit.svg", link = folder / "link.svg";
+  WriteBytes(target, "old picture");
+  std::filesystem::create_symlink(target, link);
+  const ProgramRun run = View({"--svg", link, "--no-plot", Example("typical-lf")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadFile(target).rfind("<?xml", 0), 0u);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"fit.svg", "link.svg"}));
+}
+
 // An existing file that may not be written is not replaced, though its
 // folder would let it be. The superuser may write any file, so as the
 // superuser mnk-view is started as an ordinary user (natively only: under an
