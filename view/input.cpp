@@ -22,6 +22,12 @@ ViewInput::Mark ViewInput::Advance(Mark at, const uint8_t* bytes, size_t length)
 }
 
 SourceRead ViewInput::Read(uint8_t* into, size_t capacity) {
+  // 0. A token watched that has been taken since the last read: its bytes are
+  //    all kept yet, but this read may drop them.
+  if (watched_ != nullptr && watched_->Length != 0 && !watchedPlace_) {
+    Mark at;
+    if (PlaceInBlocks(watched_->Offset, at)) watchedPlace_ = at;
+  }
   // 1. The bytes: the given ones, or those read before, or from the descriptor.
   size_t n = 0;
   if (memory_) {
@@ -60,16 +66,24 @@ SourceRead ViewInput::Read(uint8_t* into, size_t capacity) {
   return {n, 0};
 }
 
-void ViewInput::Place(uint64_t offset, int& line, int& column) const {
-  line = column = 0;
+bool ViewInput::PlaceInBlocks(uint64_t offset, Mark& at) const {
   for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) {
     if (offset < block->Start.Offset) continue;
     const size_t upTo =
         static_cast<size_t>(std::min<uint64_t>(offset - block->Start.Offset, block->Bytes.size()));
-    const Mark at =
-        Advance(block->Start, reinterpret_cast<const uint8_t*>(block->Bytes.data()), upTo);
-    line = at.Line;
-    column = at.Column;
-    return;
+    at = Advance(block->Start, reinterpret_cast<const uint8_t*>(block->Bytes.data()), upTo);
+    return true;
   }
+  return false;
+}
+
+void ViewInput::Place(uint64_t offset, int& line, int& column) const {
+  line = column = 0;
+  Mark at;
+  if (watchedPlace_ && watchedPlace_->Offset == offset)
+    at = *watchedPlace_;
+  else if (!PlaceInBlocks(offset, at))
+    return;
+  line = at.Line;
+  column = at.Column;
 }

@@ -2,8 +2,11 @@
 // The input of a dialogue, handed to the console as it asks for it: so
 // mnk-view reads exactly as far as mnk would (an endless stream after a
 // malformed count is never read to its end), and keeps only the last few
-// hundred bytes read, enough to tell where a token stands (a token holds at
-// most 64 bytes, and the console has read at most a block past it).
+// hundred bytes read, enough to tell where a token stands when it is taken
+// (a token holds at most 64 bytes, and the console has read at most a block
+// past it). The rest of the token's statement may read on far past it, so
+// the place of the token watched is taken at the next read, while its bytes
+// are still kept.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +27,13 @@ class ViewInput final : public ByteSource {
 
   SourceRead Read(uint8_t* into, size_t capacity) override;
 
+  // The token whose place to keep (the console's first malformed one, empty
+  // until there is one), or none; it must outlive the reads, or be unwatched.
+  void Watch(const Token* token) { watched_ = token; }
+
   // Line and column (from 1) of the byte at `offset`, which lies among the
-  // bytes still kept; lines end as mnk ends them, at CR, LF or CR LF.
+  // bytes still kept or starts the token watched; lines end as mnk ends
+  // them, at CR, LF or CR LF. 0 and 0 for a byte no longer kept.
   void Place(uint64_t offset, int& line, int& column) const;
 
   // The error number of a read that failed (the input then ends there), or 0;
@@ -41,6 +49,8 @@ class ViewInput final : public ByteSource {
     bool AfterCr = false;  // the byte before was a CR, so a LF now ends no line
   };
   static Mark Advance(Mark at, const uint8_t* bytes, size_t length);
+  // The place of `offset` among the blocks kept; false when they no longer hold it.
+  bool PlaceInBlocks(uint64_t offset, Mark& at) const;
 
   // Every block read is kept only while the blocks after it hold fewer
   // than Kept bytes: 64 of a token and a whole block of the console's, twice.
@@ -56,6 +66,8 @@ class ViewInput final : public ByteSource {
   std::optional<ChunkedSource> memory_;  // the bytes given, when there is no descriptor
   std::deque<Block> blocks_;
   size_t keptAfterOldest_ = 0;  // bytes of the blocks after the oldest kept
+  const Token* watched_ = nullptr;
+  std::optional<Mark> watchedPlace_;  // of the token watched, once it has one
   int error_ = 0;
   bool failedFirst_ = false, anyRead_ = false;
 };

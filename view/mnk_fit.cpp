@@ -76,7 +76,7 @@ CoefficientRow Row(const FitPair& c, size_t k) {
 
 }  // namespace
 
-MnkReading ReadAsMnk(ByteSource& input) {
+MnkReading ReadAsMnk(ViewInput& input) {
   MnkReading r;
   PrepareArithmetic();
   FitWorkspace w{};
@@ -84,6 +84,13 @@ MnkReading ReadAsMnk(ByteSource& input) {
   Console console(input, sink);
   TokenLog log(r.Tokens);
   console.RealTokens = &log;
+  // The input keeps the place of the console's first malformed token, and
+  // stops watching it when the console ends, however the reading ends.
+  struct Watching {
+    ViewInput& In;
+    ~Watching() { In.Watch(nullptr); }
+  } watching{input};
+  input.Watch(&console.FirstMalformed);
   try {
     ReadAnswers(console, w, Prompts::Hidden);
   } catch (const ProgramFailure& failure) {

@@ -20,8 +20,11 @@
 using Points = std::vector<double>;
 using Rationals = std::vector<mpq_class>;
 
+class ViewInput;
+
 // A dialogue as mnk reads it, without the prompts: the workspace's answers,
-// or the failure that ended the reading, with the first malformed token.
+// or the failure that ended the reading, with the first malformed token,
+// whose place the input keeps.
 struct MnkReading {
   std::optional<ProgramFailure> Failure;
   int32_t PointCount = 0, Degree = 0;
@@ -29,7 +32,7 @@ struct MnkReading {
   std::vector<std::string> Tokens;  // every real token as typed, in order
   Token Malformed{{}, 0, 0};        // the first malformed token (Length 0: none)
 };
-MnkReading ReadAsMnk(ByteSource& input);
+MnkReading ReadAsMnk(ViewInput& input);
 
 // mnk's own fit of the points: its solver, and each coefficient's field as
 // its report prints it.
