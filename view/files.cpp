@@ -80,6 +80,16 @@ int OpenInput(const std::string& path, OpenedInput& opened) {
   return 0;
 }
 
+// A new file takes the mode the process's file-creation mask leaves of
+// read and write for all. Under WebAssembly the module's mask is a stand-in
+// that starts at 0777 and governs no file (it would make the new file
+// unreadable), so a new file keeps the owner-only mode it is made with.
+#ifdef __EMSCRIPTEN__
+constexpr bool NewFilesTakeTheMask = false;
+#else
+constexpr bool NewFilesTakeTheMask = true;
+#endif
+
 int ReplaceFile(const std::string& path, const std::string& bytes) {
   // 1. What is there now: nothing, a regular file (perhaps behind a link),
   // or something written in place.
@@ -108,15 +118,14 @@ int ReplaceFile(const std::string& path, const std::string& bytes) {
   std::vector<char> temporary(pattern.c_str(), pattern.c_str() + pattern.size() + 1);
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return errno;
-  mode_t mode;
+  int error = 0;
   if (exists) {
-    mode = st.st_mode & 07777;
-  } else {
+    if (::fchmod(fd, st.st_mode & 07777) != 0) error = errno;
+  } else if (NewFilesTakeTheMask) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    mode = 0666 & ~mask;
+    if (::fchmod(fd, 0666 & ~mask) != 0) error = errno;
   }
-  int error = ::fchmod(fd, mode) != 0 ? errno : 0;
   if (error == 0) error = WriteAll(fd, bytes);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;

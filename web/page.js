@@ -211,11 +211,32 @@ function draw(run, chunks, editing) {
 // fit) as soon as it is loaded, and each run's instance is made in advance,
 // while the user types.
 
-// An instance of mnk-view, with its standard output and error gathered.
+// An instance of mnk-view, with its standard output and error gathered:
+// mnk-view writes its standard output through the console's host side (so
+// that a fault there is seen), given here as for mnk, and its messages
+// through the module's own standard error. Its input is a file, so its
+// standard input is empty.
 function viewInstance(program) {
   const out = [], err = [];
-  return instantiate(program, { stdout: (byte) => out.push(byte), stderr: (byte) => err.push(byte) })
-    .then((view) => ({ view, out, err }));
+  const gather = (into, bytes) => {
+    for (const byte of bytes) into.push(byte);
+  };
+  const mnkConsole = {
+    read() {
+      return new Uint8Array(0);
+    },
+    write(fd, bytes) {
+      gather(fd === 2 ? err : out, bytes);
+    },
+    kind() {
+      return 'other';
+    },
+  };
+  return instantiate(program, {
+    mnkConsole,
+    stdout: (byte) => out.push(byte),
+    stderr: (byte) => err.push(byte),
+  }).then((view) => ({ view, out, err }));
 }
 
 const utf8 = (bytes) => new TextDecoder().decode(new Uint8Array(bytes));
